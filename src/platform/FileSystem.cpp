@@ -1,1 +1,88 @@
 #include "platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace sw::platform {
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& error) {
+    std::vector<FolderEntry> entries;
+    error.clear();
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    if (error) return entries;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code ignored;
+        // The entry's own type comes from the folder listing itself; only a
+        // link costs a stat call to learn what it points to.
+        EntryKind kind = EntryKind::Other;
+        if (entry.is_symlink(ignored))
+            kind = entry.is_regular_file(ignored) ? EntryKind::File : EntryKind::Other;
+        else if (entry.is_regular_file(ignored))
+            kind = EntryKind::File;
+        else if (entry.is_directory(ignored))
+            kind = EntryKind::Folder;
+        entries.push_back({entry.path().filename().string(), kind});
+    }
+    return entries;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0;  // a broken link still occupies the name
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing
+    // name just the same, and the old name goes only once the new one exists.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
+bool ReadFileTimes(const std::string& path, FileTimes& times) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_ATIME | STATX_MTIME | STATX_BTIME, &sx) != 0) return false;
+    if (!(sx.stx_mask & STATX_ATIME) || !(sx.stx_mask & STATX_MTIME)) return false;
+    auto toTimespec = [](const statx_timestamp& t) { return timespec{t.tv_sec, static_cast<long>(t.tv_nsec)}; };
+    times.Access = toTimespec(sx.stx_atime);
+    times.Write = toTimespec(sx.stx_mtime);
+    times.HasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
+    times.Creation = times.HasBirthTime ? toTimespec(sx.stx_btime) : times.Write;
+    return true;
+}
+
+bool WriteFileTimes(const std::string& path, const FileTimes& times) {
+    const timespec values[2] = {times.Access, times.Write};
+    return ::utimensat(AT_FDCWD, path.c_str(), values, 0) == 0;
+}
+
+bool CopyFileTimes(const std::string& from, const std::string& to) {
+    FileTimes times;
+    return ReadFileTimes(from, times) && WriteFileTimes(to, times);
+}
+
+}  // namespace sw::platform
