@@ -15,14 +15,29 @@ namespace {
 // threads at once. Objects made afterwards are independent: GObject's type
 // system and reference counts are thread-safe, and libgsf keeps no shared
 // state per file, so workers may open files on several threads at once.
-// libgsf also logs its own complaints about broken files to standard error;
-// the reader reports them as errors of its own, so they are silenced.
+//
+// libgsf also logs its own complaints about broken files ("Unable to get
+// child[1] ... insufficient blocks") through GLib, which prints them on
+// standard error. The reader reports the damage as an error of its own, and
+// nothing but the program's messages may reach standard error, so they are
+// dropped: its compound-file code logs under "libgsf:msole", its generic
+// input and infile code under no domain at all (GLib's default domain, which
+// nothing else in this program logs to; GLib and GObject use their own).
+// Handlers are installed once, before the first file is read, and GLib
+// consults them under its own lock, so this holds on every thread.
+void dropLibraryMessages(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 void initGsf() {
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
-        g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
-                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        // Every level that does not end the process (errors abort whatever
+        // the handler does).
+        constexpr auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                                            G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
+                                                            G_LOG_LEVEL_DEBUG | G_LOG_FLAG_RECURSION);
+        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, dropLibraryMessages, nullptr);
     });
 }
 

@@ -1,6 +1,8 @@
 // Broken compound files: sector chains that loop or leave the file, directory
 // trees with cycles, sizes that lie. Each must end quickly with an error
-// (or, where the damage does not touch the presentation, read).
+// (or, where the damage does not touch the presentation, read), and nothing
+// but that error may come of it: the compound-file library's own complaints
+// must not reach standard error.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +28,13 @@ struct Case {
     std::function<void(CfbPatcher&)> patch;
 };
 
+// failureOf, checking that reading wrote nothing to standard error.
+std::optional<Failure> quietFailureOf(const std::string& bytes) {
+    std::optional<Failure> f;
+    EXPECT_EQ(stderrDuring([&] { f = failureOf(bytes); }), "");
+    return f;
+}
+
 TEST(PptCompoundFile, BrokenContainersFailAsDamaged) {
     const Case cases[] = {
         {"document chain loops back to its start midway",
@@ -49,6 +58,8 @@ TEST(PptCompoundFile, BrokenContainersFailAsDamaged) {
              int e = p.find(u"PowerPoint Document");
              p.setSize(e, p.size(e) + 3000);
          }},
+        {"Current User is longer than its mini chain",
+         [](CfbPatcher& p) { p.setSize(p.find(u"Current User"), 200); }},
         {"Current User starts past the mini stream", [](CfbPatcher& p) { p.setStart(p.find(u"Current User"), 4000); }},
         {"Current User mini chain points past the mini stream",
          [](CfbPatcher& p) {
@@ -63,7 +74,7 @@ TEST(PptCompoundFile, BrokenContainersFailAsDamaged) {
         SCOPED_TRACE(c.what);
         CfbPatcher p(sample());
         c.patch(p);
-        auto f = failureOf(p.bytes());
+        auto f = quietFailureOf(p.bytes());
         ASSERT_TRUE(f) << "read without error";
         EXPECT_EQ(f->kind, ErrorKind::Damaged) << f->message;
         EXPECT_NE(f->message.find("is damaged"), std::string::npos) << f->message;
@@ -100,19 +111,22 @@ TEST(PptCompoundFile, DirectoryCyclesEndQuickly) {
         c.patch(p);
         // Either the error says why, or the part of the tree that is intact
         // still gives the presentation.
-        try {
-            auto r = readBytes(p.bytes());
-            EXPECT_NE(r.text.find("Quarterly review"), std::string::npos);
-        } catch (const sw::pres::EngineError& e) {
-            EXPECT_TRUE(e.kind() == ErrorKind::Damaged || e.kind() == ErrorKind::NotAPresentation) << e.what();
-        }
+        const std::string errors = stderrDuring([&] {
+            try {
+                auto r = readBytes(p.bytes());
+                EXPECT_NE(r.text.find("Quarterly review"), std::string::npos);
+            } catch (const sw::pres::EngineError& e) {
+                EXPECT_TRUE(e.kind() == ErrorKind::Damaged || e.kind() == ErrorKind::NotAPresentation) << e.what();
+            }
+        });
+        EXPECT_EQ(errors, "");
     }
 }
 
 TEST(PptCompoundFile, TruncatedFilesFail) {
     for (std::size_t keep : {sample().size() / 2, std::size_t{1024}, std::size_t{520}}) {
         SCOPED_TRACE(keep);
-        auto f = failureOf(sample().substr(0, keep));
+        auto f = quietFailureOf(sample().substr(0, keep));
         ASSERT_TRUE(f);
         EXPECT_EQ(f->kind, ErrorKind::Damaged) << f->message;
     }

@@ -1,5 +1,14 @@
 #include "PptTestSupport.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "TempDir.h"
+
 #include "presentation/ByteSource.h"
 #include "presentation/TraceSink.h"
 
@@ -45,6 +54,33 @@ std::optional<Failure> failureOf(const std::string& bytes, const std::string& na
         return Failure{e.kind(), e.what()};
     }
     return std::nullopt;
+}
+
+std::string stderrDuring(const std::function<void()>& f) {
+    TempDir dir;
+    const auto file = dir.path() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* capture = std::fopen(file.c_str(), "w");
+    if (saved < 0 || !capture) throw std::runtime_error("cannot redirect standard error");
+    ::dup2(::fileno(capture), 2);
+    struct Restore {
+        int saved;
+        FILE* capture;
+        ~Restore() {
+            std::fflush(stderr);
+            ::dup2(saved, 2);
+            ::close(saved);
+            std::fclose(capture);
+        }
+    };
+    {
+        Restore restore{saved, capture};
+        f();
+    }
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
 }
 
 int countOf(const std::string& haystack, const std::string& needle) {

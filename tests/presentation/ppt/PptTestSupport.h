@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct Failure {
 };
 // The error reading the bytes gives, or nullopt when they read.
 std::optional<Failure> failureOf(const std::string& bytes, const std::string& name = "test.ppt");
+
+// What was written to standard error (file descriptor 2, so libraries'
+// output too) while f ran.
+std::string stderrDuring(const std::function<void()>& f);
 
 // Counts non-overlapping occurrences.
 int countOf(const std::string& haystack, const std::string& needle);
