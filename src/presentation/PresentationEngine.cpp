@@ -12,8 +12,9 @@
 
 namespace sw::pres {
 
-OpenedPresentation::OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject)
-    : outline_(std::move(outline)), hasVbaProject_(hasVbaProject) {}
+OpenedPresentation::OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject,
+                                       std::vector<PassedOverPart> passedOver)
+    : outline_(std::move(outline)), hasVbaProject_(hasVbaProject), passedOver_(std::move(passedOver)) {}
 
 OpenedPresentation::~OpenedPresentation() = default;
 
@@ -37,12 +38,18 @@ EngineError fileError(ErrorKind kind, const ByteSource& source, const std::strin
 std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
     auto model = std::make_unique<OutlineModel>();
     bool vba = false;
+    std::vector<PassedOverPart> passedOver;
     try {
         // The signature decides the reader. A compound file is parsed once, by
         // the binary reader, which also tells encrypted packages, old
         // versions and compound files of other programs apart.
         switch (signature(source)) {
-        case FileKind::Package: vba = readPptx(source, *model).hasVbaProject; break;
+        case FileKind::Package: {
+            PptxInfo info = readPptx(source, *model);
+            vba = info.hasVbaProject;
+            passedOver = std::move(info.passedOver);
+            break;
+        }
         case FileKind::CompoundFile: vba = readPpt(source, *model).hasVbaProject; break;
         default:
             throw fileError(ErrorKind::NotAPresentation, source,
@@ -53,7 +60,7 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
     } catch (const std::bad_alloc&) {
         throw fileError(ErrorKind::TooLarge, source, "is too large to read: out of memory");
     }
-    return std::make_unique<OpenedPresentation>(std::move(model), vba);
+    return std::make_unique<OpenedPresentation>(std::move(model), vba, std::move(passedOver));
 }
 
 std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file) {

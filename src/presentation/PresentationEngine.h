@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
+#include "presentation/PassedOverPart.h"
 
 namespace sw::pres {
 
@@ -26,10 +28,15 @@ class OutlineModel;
 // One presentation read into memory: its outline and a few facts about it.
 class OpenedPresentation {
 public:
-    explicit OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject);
+    OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject,
+                       std::vector<PassedOverPart> passedOver = {});
     ~OpenedPresentation();
 
     bool hasVbaProject() const { return hasVbaProject_; }
+    // The damaged parts that were passed over, costing only the formatting
+    // they carried (empty for an intact file). The presentation converts
+    // nonetheless; each entry's message is meant for the user.
+    const std::vector<PassedOverPart>& passedOver() const { return passedOver_; }
     // Replays the outline into any sink.
     void replay(OutlineSink& sink) const;
     // Writes the RTF outline to target atomically: a temporary file in the
@@ -41,6 +48,7 @@ public:
 private:
     std::unique_ptr<OutlineModel> outline_;
     bool hasVbaProject_;
+    std::vector<PassedOverPart> passedOver_;
 };
 
 // Probes and reads a presentation file. Throws EngineError with a message that

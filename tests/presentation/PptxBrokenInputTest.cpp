@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "PptxTestSupport.h"
 #include "presentation/EngineError.h"
@@ -112,6 +114,76 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CorruptDeflateData", withCorruptData(deck(), "ppt/slides/slide1.xml"), ErrorKind::Damaged,
                    "cannot read part ppt/slides/slide1.xml: "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Parts whose bytes or parse trees would take more memory than a reader may
+// hold, however small the sizes the zip directory declares for them.
+TEST(PptxHostileInput, PartsBeyondTheMemoryCapFailAsTooLarge) {
+    constexpr std::size_t MiB = 1 << 20;
+    const std::string comment = "<!--" + std::string(28 * MiB, 'c') + "-->";
+    const auto manyElements = [](std::size_t bytes) {
+        std::string elements;
+        elements.reserve(bytes);
+        while (elements.size() < bytes) elements += "<a/>";
+        return elements;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::map<std::string, std::string>&)> enlarge;
+        const char* part;  // the part the message names
+        bool lie = true;   // the directory claims a few hundred bytes for every large part
+    };
+    const Case cases[] = {
+        {"a slide of 40 MiB",
+         [](auto& parts) { parts["ppt/slides/slide1.xml"] += std::string(40 * MiB, ' '); }, "ppt/slides/slide1.xml"},
+        // 24 MiB of empty elements: a parse tree of several hundred MiB.
+        {"a slide of millions of elements",
+         [&](auto& parts) {
+             std::string& slide = parts["ppt/slides/slide1.xml"];
+             slide.insert(slide.find("</p:sld>"), manyElements(24 * MiB));
+         },
+         "ppt/slides/slide1.xml"},
+        // Each part alone is read, but a slide's master is read while the
+        // presentation and the slide are held.
+        {"the presentation, a slide and its master together",
+         [&](auto& parts) {
+             parts["ppt/presentation.xml"] += comment;
+             parts["ppt/slideMasters/slideMaster1.xml"] += comment;
+             std::string& slide = parts["ppt/slides/slide1.xml"];
+             slide.insert(slide.find("</p:sld>"), manyElements(2 * MiB));
+         },
+         "ppt/slideMasters/slideMaster1.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PptxBuilder b;
+        b.addSlide(title("fine"));
+        auto parts = b.parts();
+        c.enlarge(parts);
+        std::string zip = PptxBuilder::zip(parts);
+        for (const auto& [name, data] : parts)
+            if (c.lie && data.size() > MiB) zip = withDeclaredSize(zip, name, 300);
+        TextSink sink;
+        try {
+            readPptx(*memorySource(zip, "broken.pptx"), sink);
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::TooLarge) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"broken.pptx\": part " + std::string(c.part) + " "),
+                      std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+        }
+    }
+    // Such parts alone are read.
+    PptxBuilder b;
+    b.addSlide(title("fine"));
+    auto parts = b.parts();
+    parts["ppt/slideMasters/slideMaster1.xml"] += comment;
+    parts["ppt/slides/slide1.xml"].insert(parts["ppt/slides/slide1.xml"].find("</p:sld>"), manyElements(2 * MiB));
+    TextSink sink;
+    readPptx(*memorySource(PptxBuilder::zip(parts), "fine.pptx"), sink);
+    EXPECT_EQ(sink.str(), "0: fine\n");
+}
 
 TEST(PptxHostileInput, DeepNestingAndHugeRunsAreRead) {
     PptxBuilder b;

@@ -35,7 +35,7 @@ PptxInfo readPptx(const ByteSource& source, OutlineSink& sink) {
         throw EngineError(ErrorKind::Damaged, "\"" + source.name() + "\": the package is damaged: its main part " +
                                                   main->target + " is missing");
     const std::string mainPart = main->target;
-    XmlPart presentation(std::move(*mainBytes), source.name(), mainPart);
+    XmlPart presentation(package, std::move(*mainBytes), mainPart);
     if (std::string_view(presentation.root().name()) != "p:presentation")
         throw notAPresentation(source, "its main part " + mainPart + " holds a <" +
                                            std::string(presentation.root().name()) +
@@ -57,7 +57,7 @@ PptxInfo readPptx(const ByteSource& source, OutlineSink& sink) {
         if (!isRelationshipType(rel->type, "slide")) continue;
         auto bytes = package.read(rel->target);
         if (!bytes) continue;  // a listed slide whose part is missing
-        XmlPart slide(std::move(*bytes), source.name(), rel->target);
+        XmlPart slide(package, std::move(*bytes), rel->target);
         if (std::string_view(slide.root().name()) != "p:sld") continue;  // not a slide part
 
         Relationships slideRels = Relationships::read(package, rel->target);
@@ -72,6 +72,7 @@ PptxInfo readPptx(const ByteSource& source, OutlineSink& sink) {
     sink.endPresentation();
     // The macro project's relationship type is outside the officeDocument family.
     info.hasVbaProject = presentationRels.hasExactType(kVbaProjectType);
+    info.passedOver = styles.passedOver();
     return info;
 }
 

@@ -1,16 +1,23 @@
 #pragma once
+#include <vector>
+
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
+#include "presentation/PassedOverPart.h"
 
 namespace sw::pres {
 
 struct PptxInfo {
     bool hasVbaProject = false;
+    // Damaged formatting parts the outline was read without, in the order
+    // they were first needed; each part once.
+    std::vector<PassedOverPart> passedOver;
 };
 
 // Reads a .pptx/.pptm package (transitional or Strict) and emits its outline
 // into sink. Throws EngineError naming the damaged part when the package
-// cannot be read.
+// cannot be read; a damaged part that only carries formatting is passed
+// over instead and listed in the result.
 PptxInfo readPptx(const ByteSource& source, OutlineSink& sink);
 
 }  // namespace sw::pres

@@ -19,7 +19,7 @@ Relationships Relationships::read(const ZipPackage& package, const std::string& 
     const std::string relsPart = relationshipsPartOf(sourcePart);
     auto bytes = package.read(relsPart);
     if (!bytes) return rels;
-    XmlPart xml(std::move(*bytes), package.fileName(), relsPart);
+    XmlPart xml(package, std::move(*bytes), relsPart);
     for (pugi::xml_node r : xml.root().children("pr:Relationship")) {
         Relationship rel{r.attribute("Id").value(), r.attribute("Type").value(), {}};
         std::string_view target = r.attribute("Target").value();

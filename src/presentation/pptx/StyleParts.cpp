@@ -1,5 +1,9 @@
 #include "presentation/pptx/StyleParts.h"
 
+#include <optional>
+
+#include "presentation/EngineError.h"
+#include "presentation/pptx/PartName.h"
 #include "presentation/pptx/Relationships.h"
 #include "presentation/pptx/ShapeTree.h"
 #include "presentation/pptx/XmlPart.h"
@@ -19,7 +23,29 @@ std::vector<PlaceholderStyle> readPlaceholders(const pugi::xml_node& root) {
     return out;
 }
 
+// The colour map PowerPoint gives a new master: text and background slots
+// on the theme's dark and light colours, every other slot on itself.
+ColorMap defaultColorMap() {
+    ColorMap map{{"bg1", "lt1"}, {"tx1", "dk1"}, {"bg2", "lt2"}, {"tx2", "dk2"}};
+    for (const char* same : {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"})
+        map.emplace(same, same);
+    return map;
+}
+
 }  // namespace
+
+template <class Read>
+bool StyleParts::unlessDamaged(const std::string& part, Read&& read) {
+    try {
+        read();
+        return true;
+    } catch (const EngineError& e) {
+        if (e.kind() != ErrorKind::Damaged) throw;
+        passedOver_.push_back(
+            {part, std::string(e.what()) + "; the part only carries formatting: the slides were read without it"});
+        return false;
+    }
+}
 
 ColorMap readColorMap(const pugi::xml_node& map) {
     ColorMap out;
@@ -46,13 +72,22 @@ std::string_view Theme::font(std::string_view reference) const {
 std::shared_ptr<const Layout> StyleParts::layout(const std::string& part) {
     if (auto it = layouts_.find(part); it != layouts_.end()) return it->second;
     std::shared_ptr<Layout> layout;
-    if (auto bytes = package_.read(part)) {
-        XmlPart xml(std::move(*bytes), package_.fileName(), part);
+    std::optional<std::string> bytes;
+    const bool intact = unlessDamaged(part, [&] {
+        bytes = package_.read(part);
+        if (!bytes) return;
+        XmlPart xml(package_, std::move(*bytes), part);
         layout = std::make_shared<Layout>();
         layout->placeholders = readPlaceholders(xml.root());
         layout->colorMapOverride = readColorMapOverride(xml.root());
-        auto rels = Relationships::read(package_, part);
-        if (auto* r = rels.byType("slideMaster")) layout->master = master(r->target);
+    });
+    if (!intact) layout = std::make_shared<Layout>();
+    if (layout) {
+        const std::string relsPart = relationshipsPartOf(part);
+        std::optional<Relationships> rels;
+        unlessDamaged(relsPart, [&] { rels = Relationships::read(package_, part); });
+        if (rels)
+            if (auto* r = rels->byType("slideMaster")) layout->master = master(r->target);
     }
     layouts_[part] = layout;
     return layout;
@@ -61,8 +96,11 @@ std::shared_ptr<const Layout> StyleParts::layout(const std::string& part) {
 std::shared_ptr<const Master> StyleParts::master(const std::string& part) {
     if (auto it = masters_.find(part); it != masters_.end()) return it->second;
     std::shared_ptr<Master> master;
-    if (auto bytes = package_.read(part)) {
-        XmlPart xml(std::move(*bytes), package_.fileName(), part);
+    std::optional<std::string> bytes;
+    const bool intact = unlessDamaged(part, [&] {
+        bytes = package_.read(part);
+        if (!bytes) return;
+        XmlPart xml(package_, std::move(*bytes), part);
         master = std::make_shared<Master>();
         pugi::xml_node root = xml.root();
         master->placeholders = readPlaceholders(root);
@@ -71,8 +109,17 @@ std::shared_ptr<const Master> StyleParts::master(const std::string& part) {
         master->bodyStyle = LevelStyles::read(styles.child("p:bodyStyle"));
         master->otherStyle = LevelStyles::read(styles.child("p:otherStyle"));
         master->colorMap = readColorMap(root.child("p:clrMap"));
-        auto rels = Relationships::read(package_, part);
-        if (auto* r = rels.byType("theme")) master->theme = theme(r->target);
+    });
+    if (!intact) {
+        master = std::make_shared<Master>();
+        master->colorMap = defaultColorMap();
+    }
+    if (master) {
+        const std::string relsPart = relationshipsPartOf(part);
+        std::optional<Relationships> rels;
+        unlessDamaged(relsPart, [&] { rels = Relationships::read(package_, part); });
+        if (rels)
+            if (auto* r = rels->byType("theme")) master->theme = theme(r->target);
     }
     masters_[part] = master;
     return master;
@@ -81,20 +128,23 @@ std::shared_ptr<const Master> StyleParts::master(const std::string& part) {
 std::shared_ptr<const Theme> StyleParts::theme(const std::string& part) {
     if (auto it = themes_.find(part); it != themes_.end()) return it->second;
     std::shared_ptr<Theme> theme;
-    if (auto bytes = package_.read(part)) {
-        XmlPart xml(std::move(*bytes), package_.fileName(), part);
-        theme = std::make_shared<Theme>();
+    unlessDamaged(part, [&] {
+        auto bytes = package_.read(part);
+        if (!bytes) return;
+        XmlPart xml(package_, std::move(*bytes), part);
+        auto read = std::make_shared<Theme>();
         pugi::xml_node elements = xml.root().child("a:themeElements");
-        theme->colors = readColorScheme(elements.child("a:clrScheme"));
+        read->colors = readColorScheme(elements.child("a:clrScheme"));
         pugi::xml_node fonts = elements.child("a:fontScheme");
         pugi::xml_node major = fonts.child("a:majorFont"), minor = fonts.child("a:minorFont");
-        theme->majorLatin = major.child("a:latin").attribute("typeface").value();
-        theme->majorEastAsian = major.child("a:ea").attribute("typeface").value();
-        theme->majorComplex = major.child("a:cs").attribute("typeface").value();
-        theme->minorLatin = minor.child("a:latin").attribute("typeface").value();
-        theme->minorEastAsian = minor.child("a:ea").attribute("typeface").value();
-        theme->minorComplex = minor.child("a:cs").attribute("typeface").value();
-    }
+        read->majorLatin = major.child("a:latin").attribute("typeface").value();
+        read->majorEastAsian = major.child("a:ea").attribute("typeface").value();
+        read->majorComplex = major.child("a:cs").attribute("typeface").value();
+        read->minorLatin = minor.child("a:latin").attribute("typeface").value();
+        read->minorEastAsian = minor.child("a:ea").attribute("typeface").value();
+        read->minorComplex = minor.child("a:cs").attribute("typeface").value();
+        theme = std::move(read);
+    });
     themes_[part] = theme;
     return theme;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "presentation/PassedOverPart.h"
 #include "presentation/pptx/RunProperties.h"
 
 namespace sw::pres {
@@ -47,17 +48,34 @@ struct Layout {
 // The layouts, masters and themes of one package, each parsed once however
 // many slides use it. Missing parts give null pointers: formatting then
 // falls back to what is known.
+//
+// These parts carry nothing but formatting, so a damaged one (bytes that do
+// not inflate, XML that is not well-formed, in the part or in the
+// relationships that lead on from it) costs only what it carries: a layout
+// or master is read as one without placeholders and text styles (a master
+// with the default colour map), but the relationships still lead on to its
+// master or theme; a damaged theme is a missing one; damaged relationships
+// lead nowhere. Each such part is listed in passedOver(). Parts too large
+// to read, and failures to read the file, still end the read.
 class StyleParts {
 public:
     explicit StyleParts(const ZipPackage& package) : package_(package) {}
 
     std::shared_ptr<const Layout> layout(const std::string& part);
 
+    // The damaged parts read without, in the order they were first needed.
+    const std::vector<PassedOverPart>& passedOver() const { return passedOver_; }
+
 private:
     std::shared_ptr<const Master> master(const std::string& part);
     std::shared_ptr<const Theme> theme(const std::string& part);
+    // Runs read(); when it fails because `part` is damaged, lists the part
+    // and returns false.
+    template <class Read>
+    bool unlessDamaged(const std::string& part, Read&& read);
 
     const ZipPackage& package_;
+    std::vector<PassedOverPart> passedOver_;
     std::map<std::string, std::shared_ptr<const Layout>> layouts_;
     std::map<std::string, std::shared_ptr<const Master>> masters_;
     std::map<std::string, std::shared_ptr<const Theme>> themes_;

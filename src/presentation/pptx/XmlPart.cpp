@@ -61,21 +61,22 @@ private:
 // Renames an element or attribute to its canonical form. Nothing is written
 // when the name already is canonical (the usual case: producers mostly
 // write p:, a: and r:).
+// Returns how many bytes the new name takes in the tree (0 when unchanged).
 template <class Named>
-void makeCanonical(const Scope& scope, Named named, bool isAttribute) {
+std::size_t makeCanonical(const Scope& scope, Named named, bool isAttribute) {
     std::string_view name = named.name();
     auto colon = name.find(':');
     const char* c;
     if (colon == std::string_view::npos) {
-        if (isAttribute) return;  // unprefixed attributes are in no namespace
+        if (isAttribute) return 0;  // unprefixed attributes are in no namespace
         c = scope.lookup("");
-        if (!c) return;
+        if (!c) return 0;
         colon = 0;
     } else {
         std::string_view prefix = name.substr(0, colon);
-        if (prefix == "xml") return;
+        if (prefix == "xml") return 0;
         c = scope.lookup(prefix);
-        if (c && prefix == c) return;
+        if (c && prefix == c) return 0;
         if (!c) c = "~";
         name.remove_prefix(colon + 1);
     }
@@ -85,6 +86,7 @@ void makeCanonical(const Scope& scope, Named named, bool isAttribute) {
     renamed += ':';
     renamed += name;
     named.set_name(renamed.c_str());
+    return renamed.size() + 1 + 16;  // the terminator, alignment and the allocation's header
 }
 
 void resolveAlternateContent(pugi::xml_node ac) {
@@ -191,6 +193,23 @@ bool alreadyCanonical(const RawFacts& raw, const pugi::xml_node& root) {
     return onRoot == raw.declarations;
 }
 
+// The most memory parsing the bytes can take besides the bytes themselves,
+// counted before parsing. Every element, and every text between elements,
+// starts at a '<' or ends at one, and every attribute has its '='; pugixml
+// gives an element or a text 64 bytes and an attribute 40 (plus one more
+// attribute for the Requires mark on an mc:Choice), allocated in pages.
+// Text in UTF-16 or UTF-32 is converted to UTF-8 into a buffer of its own.
+// Names renamed to canonical prefixes are counted as they are made.
+std::uint64_t parseTreeBound(std::string_view bytes) {
+    const std::uint64_t tags = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '<'));
+    const std::uint64_t attributes = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '='));
+    std::uint64_t bound = (2 * tags + 2) * 64 + (attributes + tags) * 40;
+    const bool wide = bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' ||
+                                            static_cast<unsigned char>(bytes[0]) >= 0xFE);
+    if (wide) bound += 2 * bytes.size();
+    return bound + bound / 32;  // pages and their headers
+}
+
 }  // namespace
 
 bool xmlBool(const pugi::xml_attribute& attr, bool fallback) {
@@ -210,8 +229,10 @@ int xmlPercent(const pugi::xml_attribute& attr) {
     return static_cast<int>(std::lround(std::clamp(percent, -1e6, 1e6) * 1000));
 }
 
-XmlPart::XmlPart(std::string bytes, const std::string& fileName, const std::string& partName)
-    : partName_(partName), bytes_(std::move(bytes)) {
+XmlPart::XmlPart(const ZipPackage& package, std::string bytes, const std::string& partName)
+    : hold_(package.hold(partName)), partName_(partName), bytes_(std::move(bytes)) {
+    hold_.resize(bytes_.capacity() + parseTreeBound(bytes_));
+    const std::string& fileName = package.fileName();
     const RawFacts raw = scanRaw(bytes_, partName.ends_with(".rels"));
     // Whitespace-only text is kept where it is an element's only content: a
     // run whose text is " " is real text.
@@ -229,6 +250,17 @@ XmlPart::XmlPart(std::string bytes, const std::string& fileName, const std::stri
 }
 
 void XmlPart::canonicalize() {
+    // Renamed names are held against the package's cap a MiB at a time.
+    constexpr std::size_t kCountedAtOnce = 1 << 20;
+    std::size_t renamed = 0;
+    std::uint64_t held = hold_.size();
+    const auto count = [&](std::size_t bytes) {
+        renamed += bytes;
+        if (renamed < kCountedAtOnce) return;
+        held += renamed;
+        renamed = 0;
+        hold_.resize(held);
+    };
     Scope scope;
     std::vector<std::size_t> marks;  // one per open element: an explicit stack, no recursion
     std::vector<pugi::xml_node> alternates;
@@ -247,12 +279,12 @@ void XmlPart::canonicalize() {
                 prefixedAttribute |= n.find(':') != std::string_view::npos;
             }
         }
-        makeCanonical(scope, node, false);
+        count(makeCanonical(scope, node, false));
         if (prefixedAttribute) {
             for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
                 std::string_view n = a.name();
                 if (n.find(':') == std::string_view::npos || n.starts_with("xmlns:")) continue;
-                makeCanonical(scope, a, true);
+                count(makeCanonical(scope, a, true));
             }
         }
         std::string_view name = node.name();

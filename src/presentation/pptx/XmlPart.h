@@ -3,6 +3,8 @@
 
 #include <pugixml.hpp>
 
+#include "presentation/pptx/ZipPackage.h"
+
 namespace sw::pres {
 
 // One parsed XML part with namespace prefixes made canonical: every element
@@ -17,15 +19,18 @@ namespace sw::pres {
 // else the Fallback).
 class XmlPart {
 public:
-    // Throws EngineError (Damaged) naming the file and the part when the
-    // bytes are not well-formed XML.
-    XmlPart(std::string bytes, const std::string& fileName, const std::string& partName);
+    // Throws EngineError naming the file and the part: Damaged when the
+    // bytes are not well-formed XML, TooLarge when the bytes and the parse
+    // tree they could make do not fit in the package's memory cap (they are
+    // held against it as long as the part lives).
+    XmlPart(const ZipPackage& package, std::string bytes, const std::string& partName);
 
     pugi::xml_node root() const { return doc_.document_element(); }
     const std::string& name() const { return partName_; }
 
 private:
     void canonicalize();
+    ZipPackage::Hold hold_;
     std::string partName_;
     std::string bytes_;  // parsed in place: the tree points into it
     pugi::xml_document doc_;

@@ -138,6 +138,19 @@ std::string ZipPackage::damaged(const std::string& reason) const {
     return "\"" + source_.name() + "\": the package is damaged: " + reason;
 }
 
+ZipPackage::Hold ZipPackage::hold(const std::string& part) const { return Hold(*this, part); }
+
+void ZipPackage::Hold::resize(std::uint64_t bytes) {
+    const std::uint64_t others = package_->held_ - bytes_;
+    if (bytes > kMaxHeld - others)
+        throw EngineError(ErrorKind::TooLarge,
+                          "\"" + package_->fileName() + "\": part " + part_ + " is too large to read: with the parts " +
+                              "held at once it would take more than " + std::to_string(kMaxHeld >> 20) +
+                              " MiB of memory; the package is rejected as too large");
+    package_->held_ = others + bytes;
+    bytes_ = bytes;
+}
+
 std::optional<std::string> ZipPackage::read(const std::string& part) const {
     zip_int64_t index = zip_name_locate(zip_, part.c_str(), 0);
     if (index < 0) index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
@@ -147,9 +160,10 @@ std::optional<std::string> ZipPackage::read(const std::string& part) const {
         return EngineError(ErrorKind::Damaged, damaged("cannot read part " + part + ": " + reason));
     };
     const auto tooLarge = [&]() {
-        return EngineError(ErrorKind::TooLarge, "\"" + source_.name() + "\": part " + part +
-                                                    " inflates to more than 256 MiB; the package is rejected "
-                                                    "as too large (possibly a zip bomb)");
+        return EngineError(ErrorKind::TooLarge, "\"" + source_.name() + "\": part " + part + " inflates to more than " +
+                                                    std::to_string(kMaxPartSize >> 20) +
+                                                    " MiB; the package is rejected as too large (possibly a zip "
+                                                    "bomb)");
     };
 
     zip_stat_t st;
@@ -164,12 +178,21 @@ std::optional<std::string> ZipPackage::read(const std::string& part) const {
     // The declared size is only a hint: a lying header must not make us
     // allocate more than the cap, nor stop us from noticing a longer stream.
     // The part is inflated straight into the string; past the declared size
-    // the string grows as the stream goes on.
+    // the string grows as the stream goes on, each step held against the
+    // package's cap together with the copy it is made from.
+    Hold held = hold(part);
     std::string bytes;
     std::size_t filled = 0;
-    bytes.resize(static_cast<std::size_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0) + 1);
+    const std::size_t declared = static_cast<std::size_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0);
+    held.resize(declared + 1);
+    bytes.resize(declared + 1);
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(std::min<std::uint64_t>(bytes.size() * 2 + 4096, kMaxPartSize + 1));
+        if (filled == bytes.size()) {
+            const std::size_t grown = std::min<std::uint64_t>(bytes.size() * 2 + 4096, kMaxPartSize + 1);
+            held.resize(bytes.capacity() + grown);
+            bytes.resize(grown);
+            held.resize(bytes.capacity());
+        }
         zip_int64_t n = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (!state_->readFailure.empty()) throw EngineError(ErrorKind::Io, state_->readFailure);
