@@ -41,13 +41,14 @@ int RunProgram(int argc, const char* const* argv) {
     kdInfo.Project = &kdProject;
     kdProject.PageOpener = &kdInfo;
     kdProject.Counters = &kdInfo;
+    // The matcher is made before the run that uses it, so that it goes only
+    // after the run (and its search thread) has gone.
+    TkdMatch kdMatch;
     TkdMain kdMain(kdProject, kdInfo);
+    kdMain.Matcher = &kdMatch;
 
     WriteConverterIdentity(kdProject);
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
-
-    TkdMatch kdMatch;
-    kdMain.Matcher = &kdMatch;
 
     if (kdProject.PureConsole() && kdProject.Source().find("http") == std::string::npos) {
         try {

@@ -4,11 +4,39 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/OptionKeys.h"
 #include "app/TkdProject.h"
 #include "engine/TkdConvertor.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/FileUrl.h"
+#include "platform/Paths.h"
 #include "search/TkdBatch.h"
 #include "support/TkdInfo.h"
+
+std::string LogText(const std::string& Text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && c != '\\') {
+            out += c;
+            continue;
+        }
+        out += '\\';
+        switch (c) {
+            case '\\': out += '\\'; break;
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default:
+                out += 'x';
+                out += digits[byte >> 4];
+                out += digits[byte & 15];
+        }
+    }
+    return out;
+}
 
 TkdMain::TkdMain(TkdProject& project, TkdInfo& info) : project_(project), info_(info) {}
 
@@ -17,10 +45,42 @@ TkdMain::~TkdMain() {
     Batch.reset();
 }
 
+void TkdMain::Warning(const std::string& Text) {
+    if (Warn) Warn(Text);
+    else std::fprintf(stderr, "slidewright: warning: %s\n", LogText(Text).c_str());
+}
+
+void TkdMain::Refuse() const {
+    std::string source, target;
+    try {
+        source = sw::platform::FileUrlToPath(project_.Source());
+        target = project_.Target();
+        project_.LogFile();
+    } catch (const sw::platform::RemoteFileUrl& remote) {
+        throw TkdRunRefused(remote.what());
+    }
+    if (target.empty())
+        throw TkdRunRefused("no target folder: the project has no Target option (for example -P:Source=/in/*.ppt?,Target=/out/)");
+    // The search lists the source's folder; a folder that is not there is a
+    // typo, not an empty job.
+    const std::string folder = sw::platform::FolderPart(source);
+    if (!folder.empty() && !sw::platform::DirectoryExists(folder))
+        throw TkdRunRefused("the source folder \"" + folder + "\" does not exist (Source=" + project_.Source() + ")");
+}
+
+void TkdMain::EndSearch() {
+    if (!Batch) return;
+    Batch->Terminate();
+    Batch->WaitFor();
+}
+
 void TkdMain::Run() {
     LogLines.clear();
-    if (project_.Target().empty())
-        throw TkdRunRefused("no target folder: the project has no Target option (for example -P:Source=/in/*.ppt?,Target=/out/)");
+    for (const std::string& warning : OptionWarnings(project_)) Warning(warning);
+    Refuse();
+
+    const std::string logFile = project_.LogFile();
+    if (!logFile.empty()) log_.Open(logFile);
 
     Batch = std::make_unique<TkdBatch>(project_, Matcher);
     const bool subdir = project_.Subdir();
@@ -28,10 +88,26 @@ void TkdMain::Run() {
     const std::string source = project_.Source();
     Batch->StartSearch(source, targetDir, subdir);
 
+    // From here on the search runs: whatever ends the run early stops it
+    // first, so that it never outlives what it uses.
+    struct SearchGuard {
+        TkdMain& run;
+        ~SearchGuard() { run.EndSearch(); }
+    } searchGuard{*this};
+
     Convertor = TkdConvertor::CreateWorkers(*Batch, project_.TargetDir(),
                                             [this](TkdBatch& batch, TkdNode& node) { FileDone(batch, node); });
     RunningWorkers = Convertor->WorkerCount();
-    Convertor->Start();
+    std::string notStarted;
+    try {
+        const int started = Convertor->Start();
+        if (started < Convertor->WorkerCount())
+            Warning("only " + std::to_string(started) + " of " + std::to_string(Convertor->WorkerCount()) +
+                    " worker threads could be started; the run goes on with " + std::to_string(started));
+    } catch (const std::exception& error) {
+        notStarted = std::string("no worker thread could be started (") + error.what() + "); nothing was converted";
+        EndSearch();
+    }
     info_.Tally("C", 0, 1);
 
     // The workers lower RunningWorkers as they end; a short poll notices the
@@ -39,6 +115,7 @@ void TkdMain::Run() {
     while (RunningWorkers.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Convertor.reset();  // every worker has ended: join the threads
     Report();
+    if (!notStarted.empty()) throw std::runtime_error(notStarted);
 }
 
 void TkdMain::Report() {
@@ -46,14 +123,13 @@ void TkdMain::Report() {
     info_.Tally("S", 0, Batch->Succeeded());
     info_.Tally("F", 0, Batch->Failed());
     if (Batch->Failed() > 0) info_.FailureReport(Batch->Failures());
-
-    const std::string logFile = project_.Value("LogFile");
-    if (!logFile.empty()) sw::platform::WriteTextLines(logFile, LogLines);
+    log_.Close();  // raises what went wrong with the log
 }
 
 void TkdMain::FileDone(TkdBatch&, TkdNode& Node) {
     const char* status = Node.Status == 1 ? "Success" : Node.Status == 2 ? "Failure" : "Running";
-    std::string line = std::string(status) + " => " + Node.Source + " => " + Node.ResultText;
+    std::string line = std::string(status) + " => " + LogText(Node.Source) + " => " + LogText(Node.ResultText);
     std::lock_guard lock(logLock_);
+    log_.Add(line);
     LogLines.push_back(std::move(line));
 }

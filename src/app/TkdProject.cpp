@@ -1,12 +1,15 @@
 #include "app/TkdProject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
 #include <system_error>
 
-#include "app/TextCompare.h"
+#include "platform/TextCompare.h"
+#include "app/OptionKeys.h"
 #include "app/TkdPropList.h"
+#include "platform/FileUrl.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -59,17 +62,34 @@ bool ReadNumber(const std::string& text, bool& nonZero) {
 
 }  // namespace
 
-bool ReadYesNo(const std::string& Text, bool Default) {
+bool TryReadYesNo(const std::string& Text, bool& Value) {
+    std::size_t first = Text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string word = Text.substr(first, Text.find_last_not_of(" \t") + 1 - first);
     bool nonZero = false;
-    if (ReadNumber(Text, nonZero)) return nonZero;
-    if (SameText(Text, "True")) return true;
-    if (SameText(Text, "False")) return false;
-    return Default;
+    if (ReadNumber(word, nonZero)) {
+        Value = nonZero;
+        return true;
+    }
+    for (const char* yes : {"True", "Yes", "On"})
+        if (SameText(word, yes)) return Value = true;
+    for (const char* no : {"False", "No", "Off"})
+        if (SameText(word, no)) {
+            Value = false;
+            return true;
+        }
+    return false;
 }
 
-int ReadInteger(const std::string& Text, int Default) {
+bool ReadYesNo(const std::string& Text, bool Default) {
+    bool value = Default;
+    return TryReadYesNo(Text, value) ? value : Default;
+}
+
+bool TryReadInteger(const std::string& Text, int& Value) {
     std::size_t i = 0, n = Text.size();
-    while (i < n && Text[i] == ' ') ++i;
+    while (n > 0 && (Text[n - 1] == ' ' || Text[n - 1] == '\t')) --n;
+    while (i < n && (Text[i] == ' ' || Text[i] == '\t')) ++i;
     bool negative = false;
     if (i < n && (Text[i] == '+' || Text[i] == '-')) negative = Text[i++] == '-';
     int base = 10;
@@ -80,7 +100,7 @@ int ReadInteger(const std::string& Text, int Default) {
         base = 16;
         i += 2;
     }
-    if (i >= n) return Default;
+    if (i >= n) return false;
     long long value = 0;
     for (; i < n; ++i) {
         int digit;
@@ -88,13 +108,19 @@ int ReadInteger(const std::string& Text, int Default) {
         if (IsDigit(c)) digit = c - '0';
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return Default;
+        else return false;
         value = value * base + digit;
-        if (value > static_cast<long long>(INT_MAX) + 1) return Default;
+        if (value > static_cast<long long>(INT_MAX) + 1) return false;
     }
     if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return Default;
-    return static_cast<int>(value);
+    if (value > INT_MAX || value < INT_MIN) return false;
+    Value = static_cast<int>(value);
+    return true;
+}
+
+int ReadInteger(const std::string& Text, int Default) {
+    int value = Default;
+    return TryReadInteger(Text, value) ? value : Default;
 }
 
 TkdProject::TkdProject(const TkdApp& app, sw::platform::ProgramFiles files) : app_(app), files_(std::move(files)) {
@@ -148,7 +174,8 @@ bool TkdProject::BoolValue(const std::string& Key, bool Default) const { return 
 int TkdProject::IntValue(const std::string& Key, int Default) const { return ReadInteger(Value(Key), Default); }
 
 std::string TkdProject::Source() const { return Value("Source"); }
-std::string TkdProject::Target() const { return Value("Target"); }
+std::string TkdProject::Target() const { return sw::platform::FileUrlToPath(Value("Target")); }
+std::string TkdProject::LogFile() const { return sw::platform::FileUrlToPath(Value("LogFile")); }
 bool TkdProject::Subdir() const { return BoolValue("Subdir", false); }
 bool TkdProject::KeepTargetSubdirs() const { return BoolValue("KeepTargetSubdirs", true); }
 bool TkdProject::KeepFileTime() const { return BoolValue("KeepFileTime", false); }
@@ -156,12 +183,14 @@ bool TkdProject::DeleteSource() const { return BoolValue("DeleteSource", false);
 bool TkdProject::MacroEnabled() const { return BoolValue("MacroEnabled", false); }
 bool TkdProject::PureConsole() const { return BoolValue("PureConsole", false); }
 std::string TkdProject::RenameSource() const { return Value("RenameSource"); }
-int TkdProject::ThreadsCount() const { return IntValue("ThreadsCount", 1); }
+int TkdProject::ThreadsCount() const { return std::min(IntValue("ThreadsCount", 1), kMaxThreadsCount); }
 int TkdProject::Daemon() const { return IntValue("Daemon", 0); }
 
 TkdOverwrite TkdProject::Overwrite() const {
     const std::string value = Value("IsOverwrite");
-    if (SameText(value, "skip")) return TkdOverwrite::Skip;
+    const auto first = value.find_first_not_of(" \t");
+    if (first != std::string::npos && SameText(value.substr(first, value.find_last_not_of(" \t") + 1 - first), "skip"))
+        return TkdOverwrite::Skip;
     return ReadYesNo(value, OverwriteDefault) ? TkdOverwrite::Yes : TkdOverwrite::No;
 }
 

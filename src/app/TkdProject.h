@@ -67,7 +67,10 @@ public:
 
     // --- Typed getters, reading the options afresh at every call ---
     std::string Source() const;
+    // Target and LogFile are paths: a "file:" address gives the path it stands
+    // for (an address of another computer throws sw::platform::RemoteFileUrl).
     std::string Target() const;
+    std::string LogFile() const;
     bool Subdir() const;
     bool KeepTargetSubdirs() const;
     bool KeepFileTime() const;
@@ -75,6 +78,7 @@ public:
     bool MacroEnabled() const;
     bool PureConsole() const;
     std::string RenameSource() const;
+    // At most kMaxThreadsCount.
     int ThreadsCount() const;
     int Daemon() const;
     TkdOverwrite Overwrite() const;
@@ -119,8 +123,12 @@ private:
     std::vector<std::unique_ptr<TkdPropList>> accessors_;  // Tag n > 0 is accessors_[n - 1]
 };
 
-// Readers of typed option text (shared by every key of the type).
-// yes/no: a number (non-zero is yes) or "True"/"False" in any letter case.
+// Readers of typed option text (shared by every key of the type). Blanks
+// around the value are ignored. The Try forms tell whether the text could be
+// read, and leave Value alone when not.
+// yes/no: a number (non-zero is yes), or True/False, Yes/No, On/Off in any letter case.
+bool TryReadYesNo(const std::string& Text, bool& Value);
 bool ReadYesNo(const std::string& Text, bool Default);
-// integer: blanks, optional sign, decimal or hex after "$", "x" or "0x".
+// integer: optional sign, decimal or hex after "$", "x" or "0x".
+bool TryReadInteger(const std::string& Text, int& Value);
 int ReadInteger(const std::string& Text, int Default);

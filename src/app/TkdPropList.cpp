@@ -1,6 +1,6 @@
 #include "app/TkdPropList.h"
 
-#include "app/TextCompare.h"
+#include "platform/TextCompare.h"
 
 TkdPropList::TkdPropList(TkdBindable& Control_)
     : Props(Control_.PublishedProperties()), Control(Control_) {

@@ -1,8 +1,10 @@
 #include "engine/TkdConvertor.h"
 
+#include <condition_variable>
 #include <stdexcept>
+#include <vector>
 
-#include "app/TextCompare.h"
+#include "platform/TextCompare.h"
 #include "app/TkdProject.h"
 #include "platform/Dispatcher.h"
 #include "platform/FileSystem.h"
@@ -14,58 +16,79 @@ namespace fs = sw::platform;
 
 std::atomic<int> RunningWorkers{0};
 
+struct TkdConvertor::FinishCall {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    bool cancelled = false;
+};
+
 TkdConvertor::TkdConvertor(TkdBatch& Batch, int Count, const TkdEntryCallback& OnConverted)
-    : TkdWorkBase(Batch), OnConverted(OnConverted), workerCount_(Count < 1 ? 1 : Count) {
-    if (Count > 1) {
-        // The project's class, not this instance's own, builds the rest.
-        const TkdConvertorClass& create = Batch.Project().ConvertorClass;
-        if (!create) throw std::logic_error("No converter class is set");
-        next_ = create(Batch, Count - 1, OnConverted);
-    }
-}
+    : TkdWorkBase(Batch), OnConverted(OnConverted), workerCount_(Count < 1 ? 1 : Count) {}
 
 TkdConvertor::~TkdConvertor() {
-    // Every worker winds down at once; then each is joined as it goes.
+    // Every worker winds down at once; then each is joined as it goes, one
+    // after the other rather than by nested destructors.
     Abandon();
+    std::unique_ptr<TkdConvertor> rest = std::move(next_);
+    while (rest) {
+        std::unique_ptr<TkdConvertor> after = std::move(rest->next_);
+        rest.reset();
+        rest = std::move(after);
+    }
 }
 
 std::unique_ptr<TkdConvertor> TkdConvertor::CreateWorkers(TkdBatch& Batch, const std::string& TargetFolder,
                                                           const TkdEntryCallback& OnConverted) {
     Batch.SetTarget(TkdBatch::FileUrlToPath(TargetFolder));
     TkdProject& project = Batch.Project();
-    if (!project.ConvertorClass) throw std::logic_error("No converter class is set");
-    return project.ConvertorClass(Batch, project.ThreadsCount(), OnConverted);
+    // The project's class builds every worker of the chain.
+    const TkdConvertorClass& create = project.ConvertorClass;
+    if (!create) throw std::logic_error("No converter class is set");
+    std::unique_ptr<TkdConvertor> head = create(Batch, project.ThreadsCount(), OnConverted);
+    TkdConvertor* tail = head.get();
+    for (int count = head->WorkerCount() - 1; count >= 1; --count) {
+        tail->next_ = create(Batch, count, OnConverted);
+        tail = tail->next_.get();
+    }
+    return head;
 }
 
 TkdProject& TkdConvertor::Project() const { return Batch().Project(); }
 
-void TkdConvertor::Start() {
+int TkdConvertor::Start() {
+    int started = 0;
     for (TkdConvertor* worker = this; worker; worker = worker->next_.get()) {
         try {
             worker->Resume();
+            ++started;
         } catch (...) {
             // No thread could be made: the workers from here on never run,
             // so they will never lower RunningWorkers; an owner waiting for
-            // it to reach 0 must not wait for them.
+            // it to reach 0 must not wait for them. Those that run do the job.
             Batch().LockList();
             RunningWorkers -= worker->WorkerCount();
             Batch().UnlockList();
-            throw;
+            for (TkdConvertor* idle = worker; idle; idle = idle->next_.get()) idle->Terminate();
+            if (started == 0) throw;
+            break;
         }
     }
+    return started;
 }
 
 void TkdConvertor::Stop() {
-    try {
-        if (next_) next_->Stop();
-        Terminate();
-    } catch (...) {
-    }
+    // From the last worker back to the head.
+    std::vector<TkdConvertor*> chain;
+    for (TkdConvertor* worker = this; worker; worker = worker->next_.get()) chain.push_back(worker);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Terminate();
 }
 
 void TkdConvertor::Abandon() {
-    if (next_) next_->Abandon();
-    TkdWorkBase::Abandon();
+    for (TkdConvertor* worker = this; worker; worker = worker->next_.get()) {
+        worker->TkdWorkBase::Abandon();
+        worker->WakeFinishWait();
+    }
 }
 
 void TkdConvertor::SetOnFinish(std::function<void()> Handler, sw::platform::Dispatcher* Dispatcher) {
@@ -75,6 +98,21 @@ void TkdConvertor::SetOnFinish(std::function<void()> Handler, sw::platform::Disp
         worker->onFinish_ = Handler;
         worker->dispatcher_ = Dispatcher;
     }
+}
+
+TkdNode* TkdConvertor::TakeEntry(const std::atomic<bool>* Abandon) {
+    return Batch().NextEntry(Abandon, [this](TkdNode& node) {
+        claimedName_.clear();
+        claimHolder_.clear();
+        try {
+            claimedName_ = TargetName(Batch(), node);
+            claimHolder_ = Batch().ClaimTarget(claimedName_, node);
+        } catch (...) {
+            // BuildTarget meets the same error again, where it fails the entry.
+            claimedName_.clear();
+            claimHolder_.clear();
+        }
+    });
 }
 
 void TkdConvertor::ProcessEntry() {
@@ -99,14 +137,53 @@ void TkdConvertor::WorkerEnding() {
     // A released worker's owner is going away; it is not called back.
     if (onFinish_ && !Abandoned()) {
         try {
-            dispatcher_->RunAndWait(onFinish_);
+            RaiseOnFinish();
         } catch (...) {
-            // The owner's handler failed; the count below must still go down.
+            // The call could not be posted; the count below must still go down.
         }
     }
     Batch().LockList();
     RunningWorkers.fetch_sub(1);
     Batch().UnlockList();
+}
+
+void TkdConvertor::RaiseOnFinish() {
+    auto call = std::make_shared<FinishCall>();
+    {
+        std::lock_guard guard(finishLock_);
+        finishCall_ = call;
+    }
+    dispatcher_->Post([call, handler = onFinish_] {
+        {
+            std::lock_guard guard(call->lock);
+            if (call->cancelled) return;  // the chain was released: its owner is going away
+        }
+        try {
+            handler();
+        } catch (...) {
+            // The owner's handler failed; the worker still ends.
+        }
+        std::lock_guard guard(call->lock);
+        call->done = true;
+        call->changed.notify_all();
+    });
+    // The owner's thread runs the call, or releases the chain (Abandon wakes
+    // this wait); both happen on that one thread, so a cancelled call can
+    // never be running while it is cancelled.
+    std::unique_lock guard(call->lock);
+    call->changed.wait(guard, [&] { return call->done || Abandoned(); });
+    if (!call->done) call->cancelled = true;
+}
+
+void TkdConvertor::WakeFinishWait() {
+    std::shared_ptr<FinishCall> call;
+    {
+        std::lock_guard guard(finishLock_);
+        call = finishCall_;
+    }
+    if (!call) return;
+    std::lock_guard guard(call->lock);
+    call->changed.notify_all();
 }
 
 void TkdConvertor::ConvertFile(TkdBatch&, TkdNode&) {}
@@ -117,7 +194,7 @@ std::string TkdConvertor::ApplicationPath() { return {}; }
 
 bool TkdConvertor::HasMacros() { return true; }
 
-std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
+std::string TkdConvertor::TargetName(TkdBatch& Batch, const TkdNode& Node) {
     TkdProject& project = Project();
 
     // 1. The path below the search folder, or the bare file name.
@@ -148,7 +225,23 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     }
 
     // 5. The converter's last say.
-    target = AdjustTarget(target);
+    return AdjustTarget(target);
+}
+
+std::string TkdConvertor::SameTarget(TkdBatch& Batch, TkdNode& Node, const std::string& Holder) {
+    Node.Status = 2;
+    Node.ResultText = "same target as \"" + Holder + "\", converted in this run";
+    Batch.ReportFailure(Node.ResultText);
+    return {};
+}
+
+std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
+    TkdProject& project = Project();
+    std::string target = TargetName(Batch, Node);
+    // The name was claimed as the entry was handed out; a converter that
+    // names its targets otherwise claims here.
+    const std::string holder = target == claimedName_ && Current == &Node ? claimHolder_ : Batch.ClaimTarget(target, Node);
+    if (!holder.empty()) return SameTarget(Batch, Node, holder);
 
     // 6. The target folder; the entry goes on when it cannot be made, and its
     // save then fails with its own message.
@@ -159,8 +252,12 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     // 7. and 8. An existing target, by the overwrite rule.
     if (!fs::FileExists(target)) return target;
     switch (project.Overwrite()) {
-        case TkdOverwrite::No:
-            return dir + "-" + project.ShortName + "-" + fs::FileNamePart(target);
+        case TkdOverwrite::No: {
+            std::string beside = dir + "-" + project.ShortName + "-" + fs::FileNamePart(target);
+            if (const std::string other = Batch.ClaimTarget(beside, Node); !other.empty())
+                return SameTarget(Batch, Node, other);
+            return beside;
+        }
         case TkdOverwrite::Skip:
             Node.Status = 1;
             return {};

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/TkdConvertorClass.h"
@@ -20,10 +21,14 @@ extern std::atomic<int> RunningWorkers;
 // own Next, and so on.
 //
 // Building: the project's ConvertorClass builds every worker, head and chain
-// alike. A converter class's factory is TkdConvertor::Create<Class>; the
-// TkdConvertor part of each new worker then builds Next through the project's
-// ConvertorClass with Count - 1, so the rest of the chain exists before the
-// derived class's constructor body runs.
+// alike. A converter class's factory is TkdConvertor::Create<Class>;
+// CreateWorkers builds the head with Count, then each Next with Count - 1,
+// and links them. The chain is built, stopped and released by loops, never
+// by recursion, so its length is bounded by threads, not by the stack.
+//
+// Targets: each entry claims its target path as it is handed out, in list
+// order (TkdBatch::ClaimTarget); a later entry whose target an earlier one of
+// the job holds fails with "same target as ..." instead of overwriting it.
 //
 // Worker lifecycle (see TkdWorkBase for the thread's states):
 //   1. CreateWorkers: the whole chain is built, no thread runs.
@@ -33,15 +38,15 @@ extern std::atomic<int> RunningWorkers;
 //      or Stop was seen between entries.
 //   4. At the end of its thread function the worker runs WorkerEnding:
 //      the connection layer's own steps first (its override quits PowerPoint,
-//      then calls this class's), then OnFinish on the owner's thread through
-//      the dispatcher (waiting for it to return), then RunningWorkers - 1
+//      then calls this class's), then OnFinish posted to the owner's thread
+//      through the dispatcher (waiting until it has run, or until the owner
+//      releases the chain: then it never runs), then RunningWorkers - 1
 //      under the batch lock.
 //   5. The ended worker stays a valid object; Stop on a chain whose workers
 //      have ended is harmless.
 //   6. The owner releases the head: every worker still running is asked to
-//      stop, stops waiting for entries, and is joined. The batch must outlive
-//      the chain. Never release the chain from inside OnFinish: the worker
-//      raising it waits for the handler to return.
+//      stop, stops waiting for entries or for its OnFinish, and is joined.
+//      The batch must outlive the chain.
 class TkdConvertor : public TkdWorkBase {
 public:
     // The virtual constructor's stand-in: makes a worker of class T (built
@@ -60,13 +65,17 @@ public:
 
     ~TkdConvertor() override;
 
-    // Starts every worker, head first. Starting again does nothing.
-    void Start();
+    // Starts every worker, head first, and answers how many run. When a thread
+    // cannot be made, the workers from there on never run (they are taken off
+    // RunningWorkers) and the others do the job; when not even the head's
+    // thread can be made, the error (std::system_error) is thrown. Starting
+    // again does nothing.
+    int Start();
     // Asks the whole chain to stop, from the last worker back to the head;
     // does not wait. Each worker finishes the entry it holds.
     void Stop();
     // OnFinish is raised once per worker as it ends, on the owner's thread:
-    // the worker hands it to Dispatcher and waits until it has returned. A
+    // the worker posts it to Dispatcher and waits until it has run. A
     // handler needs a dispatcher (std::invalid_argument otherwise); an empty
     // handler clears it. Owners without a message loop leave it unset. Set it
     // before Start.
@@ -81,6 +90,8 @@ protected:
 
     TkdProject& Project() const;
 
+    // The next entry, with its target claimed in list order.
+    TkdNode* TakeEntry(const std::atomic<bool>* Abandon) override;
     // ConvertFile, then OnConverted (for every entry: converted, failed or skipped).
     void ProcessEntry() override;
     // An error escaped ConvertFile: the entry fails, and the owner is told
@@ -103,9 +114,15 @@ protected:
     virtual bool HasMacros();
 
     // --- Steps for ConvertFile ---
-    // The target path for Node, its folder created; "" when the entry is
-    // skipped (then Status is 1 and nothing is reported).
+    // The target path for Node, its folder created; "" when the entry has its
+    // result already: skipped by the overwrite rule (Status 1, nothing
+    // reported), or failed because an earlier entry of the job has the same
+    // target (Status 2, reported).
     std::string BuildTarget(TkdBatch& Batch, TkdNode& Node);
+    // The target's name by the naming rules alone: the path below the search
+    // folder (or the bare name) under the target folder, with the output
+    // extension, after AdjustTarget. No folder is made, no file looked at.
+    std::string TargetName(TkdBatch& Batch, const TkdNode& Node);
     // After a successful save: file times, DeleteSource, RenameSource.
     void AfterConvert(TkdBatch& Batch, TkdNode& Node, const std::string& Target);
     // Removes an old target; errors are ignored.
@@ -116,12 +133,23 @@ protected:
 private:
     template <class T>
     class Joined;
+    struct FinishCall;
+
+    // Posts OnFinish and waits until it has run or the chain is released.
+    void RaiseOnFinish();
+    void WakeFinishWait();
+    // Fails Node because `Holder` has its target already; "" for BuildTarget.
+    std::string SameTarget(TkdBatch& Batch, TkdNode& Node, const std::string& Holder);
 
     std::function<void()> onFinish_;
     sw::platform::Dispatcher* dispatcher_ = nullptr;
     std::unique_ptr<TkdConvertor> next_;
     int workerCount_;
-    bool ownerTold_ = false;  // worker thread only: OnConverted was called for Current
+    bool ownerTold_ = false;      // worker thread only: OnConverted was called for Current
+    std::string claimedName_;     // worker thread only: the target name Current claimed
+    std::string claimHolder_;     // ... and who held it already ("" when Current has it)
+    std::mutex finishLock_;
+    std::shared_ptr<FinishCall> finishCall_;
 };
 
 // The most-derived class of every worker: joins the thread first, so that a

@@ -10,6 +10,12 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
     const std::string target = BuildTarget(Batch, Node);
     if (target.empty()) return;  // skipped by the overwrite rule; PowerPoint is not touched
 
+    // Whatever leaves this function, no presentation stays open for the next
+    // file (whose save could otherwise write this one's outline).
+    struct CloseGuard {
+        TkdPRES2DOC& worker;
+        ~CloseGuard() { worker.ClosePresentation(); }
+    } closeGuard{*this};
     try {
         OpenPresentation(Node.Source);
         // An existing target is not deleted before the save: the save writes
@@ -26,5 +32,4 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
         Node.Status = 2;
         Batch.ReportFailure(error.what());
     }
-    ClosePresentation();
 }

@@ -3,13 +3,14 @@
 
 namespace sw::platform {
 
-// Runs a call on the owner's (main) thread and waits until it has returned.
-// The window hands in an implementation that posts to the Qt main thread; the
-// unattended run hands in none.
+// Hands a call to the owner's (main) thread, which runs it later, in the
+// order posted. The window hands in an implementation that posts to the Qt
+// main thread; the unattended run hands in none. Whoever posts and needs the
+// call's end waits for it itself, and can stop waiting (see TkdConvertor).
 class Dispatcher {
 public:
     virtual ~Dispatcher() = default;
-    virtual void RunAndWait(const std::function<void()>& call) = 0;
+    virtual void Post(std::function<void()> call) = 0;
 };
 
 }  // namespace sw::platform

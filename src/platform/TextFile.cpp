@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -132,12 +133,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 std::string ReadTextFile(const std::filesystem::path& path) { return DecodeText(ReadFileBytes(path)); }
 
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) fail(path, "Cannot create", errno);
-    const std::string text = JoinLines(lines);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) fail(path, "Cannot write", errno);
+    WriteFileAtomically(path, JoinLines(lines));
 }
 
 }  // namespace sw::platform

@@ -19,8 +19,8 @@ std::string JoinLines(const std::vector<std::string>& lines);
 
 // Whole file, decoded. Throws std::system_error naming the file on failure.
 std::string ReadTextFile(const std::filesystem::path& path);
-// Creates or overwrites the file with the lines (UTF-8, CR LF after each).
-// Throws std::system_error naming the file on failure.
+// Creates or replaces the file with the lines (UTF-8, CR LF after each),
+// completely or not at all. Throws std::system_error naming the file on failure.
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Bytes of a whole file; throws std::system_error naming the file.

@@ -4,10 +4,9 @@
 
 namespace sw::pres {
 
-// Replaces a file in one step: the bytes go to a temporary file in the
-// target's folder, which is renamed over the target only once it is
-// complete. On failure the temporary file is removed, an existing target
-// stays as it was, and EngineError (Io) names the target and the cause.
+// Replaces a file in one step (see sw::platform::WriteFileAtomically): an
+// existing target stays as it was on failure, no temporary file is left,
+// and EngineError (Io) names the target and the cause.
 class AtomicFileWriter {
 public:
     static void write(const std::filesystem::path& target, std::string_view bytes);

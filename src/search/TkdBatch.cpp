@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/TextCompare.h"
+#include "platform/TextCompare.h"
 #include "app/TkdProject.h"
 #include "platform/FileSystem.h"
-#include "search/FileUrl.h"
+#include "platform/FileUrl.h"
 #include "search/FolderWalker.h"
 #include "search/TkdMatch.h"
 
@@ -23,7 +23,7 @@ TkdBatch::~TkdBatch() {
     Clear();
 }
 
-std::string TkdBatch::FileUrlToPath(const std::string& Text) { return ::FileUrlToPath(Text); }
+std::string TkdBatch::FileUrlToPath(const std::string& Text) { return sw::platform::FileUrlToPath(Text); }
 
 void TkdBatch::StartSearch(const std::string& Source, const std::string& Target, bool Subfolders) {
     std::string folder = FileUrlToPath(Source);
@@ -151,6 +151,20 @@ TkdNode* TkdBatch::NextEntry(const std::atomic<bool>* Abandon) {
     }
 }
 
+TkdNode* TkdBatch::NextEntry(const std::atomic<bool>* Abandon, const std::function<void(TkdNode&)>& Claim) {
+    std::lock_guard order(handOut_);
+    TkdNode* node = NextEntry(Abandon);
+    if (node && Claim) Claim(*node);
+    return node;
+}
+
+std::string TkdBatch::ClaimTarget(const std::string& Target, const TkdNode& Node) {
+    std::lock_guard guard(lock_);
+    const auto [held, claimed] = claims_.try_emplace(Target, Node.Source);
+    if (claimed || held->second == Node.Source) return {};
+    return held->second;
+}
+
 void TkdBatch::WakeWaiters() {
     std::lock_guard guard(lock_);
     changed_.notify_all();
@@ -185,13 +199,20 @@ bool TkdBatch::IsFinished() const {
 }
 
 void TkdBatch::Clear() {
+    // A search still running would go on adding to the emptied list, and a
+    // thread object still holding an ended search could not take a new one.
+    Terminate();
+    WaitFor();
     std::lock_guard guard(lock_);
     entries_.clear();
+    claims_.clear();
     nextIndex_ = 0;
     succeeded_ = 0;
     failed_ = 0;
     finished_ = false;
+    started_ = false;
     exhausted_.store(false);
+    terminated_.store(false);
 }
 
 const TkdBatch::EntryList& TkdBatch::LockList() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/TkdConvertorClass.h"
@@ -69,6 +71,15 @@ public:
     // when `Abandon` is set while waiting (WakeWaiters makes waiting callers
     // look at their flag).
     TkdNode* NextEntry(const std::atomic<bool>* Abandon = nullptr);
+    // The same, and Claim runs for the entry before any later entry is handed
+    // out: claims are made in list order whatever the number of callers.
+    // Claim must not take the batch lock other than through ClaimTarget and
+    // the field getters.
+    TkdNode* NextEntry(const std::atomic<bool>* Abandon, const std::function<void(TkdNode&)>& Claim);
+    // Targets of this job: the first entry to claim a path keeps it, so a job
+    // never overwrites a file that it wrote itself. Records Target for Node and
+    // answers "", or the Source of the entry that claimed it first.
+    std::string ClaimTarget(const std::string& Target, const TkdNode& Node);
     void WakeWaiters();
     // How many callers wait inside NextEntry right now.
     int Waiting() const;
@@ -80,8 +91,10 @@ public:
     int Count() const;
     bool IsExhausted() const { return exhausted_.load(); }
     bool IsFinished() const;
-    // Destroys every entry and resets the hand-out position, the counters and
-    // the flags; the failure messages stay. No worker may hold an entry.
+    // Stops and waits for the search, destroys every entry and resets the
+    // hand-out position, the counters, the claimed targets and the flags (a
+    // new StartSearch searches again); the failure messages stay. No worker
+    // may hold an entry.
     void Clear();
 
     // Takes the batch lock and gives the list; UnlockList releases it.
@@ -121,6 +134,7 @@ private:
     TkdProject& project_;
     const TkdMatchBase* matcher_;
 
+    std::mutex handOut_;                 // keeps a hand-out and its claim together
     mutable std::mutex lock_;            // the batch lock
     std::condition_variable changed_;    // an entry was added, or the list finished
     EntryList entries_;
@@ -131,6 +145,7 @@ private:
     int succeeded_ = 0;
     int failed_ = 0;
     std::vector<std::string> failures_;
+    std::unordered_map<std::string, std::string> claims_;  // target -> source that claimed it
     std::string folder_;
     std::string mask_;
     std::string target_;

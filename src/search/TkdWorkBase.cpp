@@ -52,7 +52,7 @@ void TkdWorkBase::ThreadMain() {
 
 void TkdWorkBase::Execute() {
     while (!Terminated()) {
-        Current = batch_.NextEntry(&abandoned_);
+        Current = TakeEntry(&abandoned_);
         if (!Current) {
             Terminate();  // used up (or abandoned while waiting)
             break;
@@ -71,6 +71,8 @@ void TkdWorkBase::Execute() {
     }
     Current = nullptr;
 }
+
+TkdNode* TkdWorkBase::TakeEntry(const std::atomic<bool>* Abandon) { return batch_.NextEntry(Abandon); }
 
 void TkdWorkBase::ProcessEntry() {}
 

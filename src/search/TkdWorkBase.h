@@ -55,6 +55,9 @@ protected:
     // The entry being worked on, set by the loop; null outside ProcessEntry.
     TkdNode* Current = nullptr;
 
+    // The next entry for this worker, or null when there is none (the batch
+    // is used up, or Abandon was set while waiting). Batch().NextEntry here.
+    virtual TkdNode* TakeEntry(const std::atomic<bool>* Abandon);
     // Works on Current. Does nothing here.
     virtual void ProcessEntry();
     // An error escaped ProcessEntry for Node. Gives the entry a failure

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -64,9 +65,10 @@ std::string ToUtf16Le(const std::string& utf8) {
 
 void TkdFileUtils::WriteText(const std::string& Path, const std::string& Text, int CharSize, bool Append) {
     sw::platform::CreateDirectories(sw::platform::FolderPart(Path));
+    const std::string bytes = CharSize == 2 ? ToUtf16Le(Text) : Text;
+    if (!Append) return sw::platform::WriteFileAtomically(Path, bytes);  // a crash mid-write keeps the old file
     std::ofstream out(Path, std::ios::binary | (Append ? std::ios::app : std::ios::trunc));
     if (!out) throw std::system_error(errno ? errno : EIO, std::generic_category(), "Cannot create \"" + Path + "\"");
-    const std::string bytes = CharSize == 2 ? ToUtf16Le(Text) : Text;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::system_error(errno ? errno : EIO, std::generic_category(), "Cannot write \"" + Path + "\"");

@@ -13,7 +13,7 @@ public:
     // as UTF-8. Errors (cannot open, cannot read) are thrown.
     static std::string ReadText(const std::string& Path, int CharSize);
     // Writes Text (UTF-8) at CharSize bytes a character, no byte-order mark;
-    // creates missing folders first (ignoring errors); appends or replaces.
-    // Errors are thrown.
+    // creates missing folders first (ignoring errors); appends, or replaces
+    // the file completely or not at all. Errors are thrown.
     static void WriteText(const std::string& Path, const std::string& Text, int CharSize, bool Append);
 };

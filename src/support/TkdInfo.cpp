@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/TextCompare.h"
+#include "platform/TextCompare.h"
 #include "app/TkdProject.h"
+#include "platform/FileUrl.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
@@ -96,7 +97,7 @@ void TkdInfo::HandleError(const std::string& Message) {
         Tally("E", 0, 1);
     } catch (...) {
     }
-    OpenPage("", "err&e=" + Message, "");
+    OpenPage("", "err&e=" + ReportValue(Message), "");
 }
 
 std::string TkdInfo::FailureText(const std::vector<std::string>& Failures) {
@@ -117,16 +118,21 @@ std::string TkdInfo::FailureText(const std::vector<std::string>& Failures) {
         }
         text += '"';
     }
-    std::string escaped;
-    for (char c : text) {
-        if (c == '?') escaped += "%3F";
-        else escaped += c;
-    }
-    return escaped;
+    return text;
+}
+
+std::string TkdInfo::ReportValue(const std::string& Text) {
+    // Quotes are dropped as from every other value; the rest is encoded, so
+    // that no message (a file name with "&", "#" or a line break) can change
+    // the address.
+    std::string unquoted;
+    for (char c : Text)
+        if (c != '"') unquoted += c;
+    return sw::platform::PercentEncoded(unquoted);
 }
 
 void TkdInfo::FailureReport(const std::vector<std::string>& Failures) {
-    OpenPage("", "err&e=" + FailureText(Failures), "");
+    OpenPage("", "err&e=" + ReportValue(FailureText(Failures)), "");
 }
 
 // --- Counters ---

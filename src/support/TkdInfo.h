@@ -50,6 +50,9 @@ public:
     static void AddParam(std::string& Query, const std::string& Key, const std::string& Value);
     // The failure messages as one line for the report address.
     static std::string FailureText(const std::vector<std::string>& Failures);
+    // A message as the value of the report address's "e" parameter: quotes
+    // dropped, every byte outside the unreserved characters percent-encoded.
+    static std::string ReportValue(const std::string& Text);
 
 private:
     std::string Target(const std::string& Kind, const std::string& Action, const std::string& Extra) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProjectFixture.h"
+#include "app/OptionKeys.h"
 
 TEST(Options, LookupIsCaseInsensitiveFirstMatchWithoutTrimming) {
     ProjectFixture f;
@@ -32,8 +33,10 @@ TEST(Options, YesNoReader) {
     const struct { const char* text; bool def; bool expected; } cases[] = {
         {"1", false, true}, {"0", true, false}, {"-2", false, true}, {"0.0", true, false}, {"1.5", false, true},
         {" 1", false, true}, {"True", false, true}, {"TRUE", false, true}, {"false", true, false},
-        {"yes", false, false}, {"yes", true, true}, {"", true, true}, {"", false, false},
-        {"1x", true, true}, {"True ", false, false}, {"$1", false, false}, {"1e3", false, true},
+        {"yes", false, true}, {"YES", false, true}, {"No", true, false}, {"on", false, true}, {"OFF", true, false},
+        {" no ", true, false}, {"\tOn\t", false, true}, {"True ", false, true}, {"", true, true}, {"", false, false},
+        {"   ", true, true}, {"1x", true, true}, {"maybe", true, true}, {"maybe", false, false}, {"y", true, true},
+        {"yess", false, false}, {"o", false, false}, {"$1", false, false}, {"1e3", false, true},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadYesNo(c.text, c.def), c.expected) << '"' << c.text << '"';
 }
@@ -41,7 +44,7 @@ TEST(Options, YesNoReader) {
 TEST(Options, IntegerReader) {
     const struct { const char* text; int expected; } cases[] = {
         {"4", 4}, {"  4", 4}, {"-3", -3}, {"+7", 7}, {"$10", 16}, {"x1F", 31}, {"X1f", 31}, {"0x10", 16},
-        {"0X10", 16}, {"-$10", -16}, {"abc", 99}, {"", 99}, {"4 ", 99}, {"$", 99}, {"0x", 99}, {"1.5", 99},
+        {"0X10", 16}, {"-$10", -16}, {"abc", 99}, {"", 99}, {"4 ", 4}, {"lots", 99}, {"4 4", 99}, {"$", 99}, {"0x", 99}, {"1.5", 99},
         {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 99}, {"$FFFFFFFFF", 99},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadInteger(c.text, 99), c.expected) << '"' << c.text << '"';
@@ -72,7 +75,9 @@ TEST(Options, KeysWithTheirDefaults) {
 TEST(Options, OverwriteAnswersAndAutoRun) {
     const struct { const char* value; TkdOverwrite answer; } cases[] = {
         {"Skip", TkdOverwrite::Skip}, {"skip", TkdOverwrite::Skip}, {"SKIP", TkdOverwrite::Skip},
-        {"maybe", TkdOverwrite::Yes}, {"0", TkdOverwrite::No}, {"false", TkdOverwrite::No}, {"1", TkdOverwrite::Yes},
+        {" skip ", TkdOverwrite::Skip}, {"maybe", TkdOverwrite::Yes}, {"0", TkdOverwrite::No},
+        {"false", TkdOverwrite::No}, {"1", TkdOverwrite::Yes}, {"No", TkdOverwrite::No}, {"no", TkdOverwrite::No},
+        {"Off", TkdOverwrite::No}, {"Yes", TkdOverwrite::Yes}, {"skipped", TkdOverwrite::Yes},
     };
     ProjectFixture f;
     TkdProject& p = f.Make();
@@ -109,4 +114,42 @@ TEST(Options, TargetDirCreatesTheFolderAndEndsWithTheDelimiter) {
     f.tmp.write("file", "x");
     p.SetValue("Target", f.tmp.dir() + "file/sub");
     EXPECT_EQ(p.TargetDir(), f.tmp.dir() + "file/sub/");
+}
+
+TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
+    ProjectFixture f;
+    TkdProject& p = f.Make();
+    p.SetOptionsText("Source=/in/*.ppt?\nSubdir=maybe\nThreadsCount=lots\nSubdirs=1\n Source = /in\nRegExt=(\n"
+                     "IsOverwrite=sometimes\nDaemon=$1G\nno equals sign\n\nKeepFileTime=Yes\nLogFile=\n"
+                     "ThreadsCount=9\nthreadscount=100000");
+    const std::vector<std::string> expected = {
+        "option Subdir: \"maybe\" is not yes or no; using the default (no)",
+        "option ThreadsCount: \"lots\" is not a whole number; using the default (1)",
+        "unknown option \"Subdirs\" is ignored (did you mean Subdir?)",
+        "unknown option \" Source \" is ignored (write Source=... without blanks around the name)",
+        "option RegExt: \"(\" is not a valid regular expression (",
+        "option IsOverwrite: \"sometimes\" is not yes, no or skip; using the default (yes)",
+        "option Daemon: \"$1G\" is not a whole number; using the default (0)",
+        "option line \"no equals sign\" is not Name=Value; it is ignored",
+    };
+    const auto warnings = OptionWarnings(p);
+    ASSERT_EQ(warnings.size(), expected.size()) << ::testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
+    EXPECT_NE(warnings[4].find("no path filter is used"), std::string::npos) << warnings[4];
+
+    p.SetOptionsText("ThreadsCount=100000");
+    EXPECT_EQ(OptionWarnings(p), std::vector<std::string>{"option ThreadsCount: 100000 is more than 256 threads; using 256"});
+    p.SetOptionsText("source=/in\nTARGET=/out/\nSubdir=On\nIsOverwrite=Skip\nRegExt=\\.pptx$\nThreadsCount=$4");
+    EXPECT_TRUE(OptionWarnings(p).empty());
+}
+
+TEST(Options, EveryKnownNameIsInTheOneList) {
+    for (const char* name : {"Source", "Target", "Subdir", "ThreadsCount", "IsOverwrite", "KeepTargetSubdirs",
+                             "KeepFileTime", "DeleteSource", "RenameSource", "MacroEnabled", "ReadOnly", "RegExt",
+                             "SkipHidden", "LogFile", "PureConsole", "RunAndClose", "Daemon"})
+        EXPECT_NE(FindOptionKey(name), nullptr) << name;
+    EXPECT_EQ(OptionKeys().size(), 17u);
+    EXPECT_EQ(FindOptionKey("logfile")->Name, "LogFile");
+    EXPECT_EQ(FindOptionKey("Subdirs"), nullptr);
 }

@@ -88,7 +88,7 @@ TEST(TkdMain, ConvertsEveryFileLogsOneWholeLineEachAndCounts) {
     EXPECT_EQ(r.info.StoreValue("S"), "30");
     EXPECT_EQ(r.info.StoreValue("F"), "2");
     ASSERT_EQ(r.opened.size(), 1u);  // one report, the message once
-    EXPECT_NE(r.opened[0].find("/net/?a=err&e=Cannot open the file&p=pres2doc"), std::string::npos) << r.opened[0];
+    EXPECT_NE(r.opened[0].find("/net/?a=err&e=Cannot%20open%20the%20file&p=pres2doc"), std::string::npos) << r.opened[0];
     EXPECT_EQ(RunningWorkers.load(), 0);
 }
 

@@ -96,33 +96,34 @@ protected:
 // thread would.
 class PumpedDispatcher : public sw::platform::Dispatcher {
 public:
-    void RunAndWait(const std::function<void()>& call) override {
-        std::unique_lock guard(lock_);
-        const long ticket = ++posted_;
-        queue_.push_back(&call);
+    void Post(std::function<void()> call) override {
+        std::lock_guard guard(lock_);
+        queue_.push_back(std::move(call));
         changed_.notify_all();
-        changed_.wait(guard, [&] { return done_ >= ticket; });
     }
     // Serves calls until `count` have run in all.
     void Pump(long count) {
         std::unique_lock guard(lock_);
         while (done_ < count) {
             changed_.wait(guard, [&] { return !queue_.empty(); });
-            const auto* call = queue_.front();
+            auto call = std::move(queue_.front());
             queue_.erase(queue_.begin());
             guard.unlock();
-            (*call)();
+            call();
             guard.lock();
             ++done_;
-            changed_.notify_all();
         }
+    }
+    // Waits until `count` calls have been posted but not run.
+    void WaitForPosted(std::size_t count) {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [&] { return queue_.size() >= count; });
     }
 
 private:
     std::mutex lock_;
     std::condition_variable changed_;
-    std::vector<const std::function<void()>*> queue_;
-    long posted_ = 0;
+    std::vector<std::function<void()>> queue_;
     long done_ = 0;
 };
 

@@ -14,7 +14,9 @@ protected:
         batch->WaitFor();
         chain = TkdConvertor::CreateWorkers(*batch, Out(), {});
     }
+    // Each case is a job of its own: a job never gives two sources one target.
     std::string Target(const std::string& source) {
+        batch->Clear();
         node.Source = source;
         node.Status = 0;
         return static_cast<SubstituteConvertor&>(*chain).BuildTarget(*batch, node);

@@ -60,7 +60,7 @@ TEST(Counters, ErrorReportCountsAndOpensThePage) {
     TkdInfo& info = f.Make();
     info.HandleError("Access violation");
     EXPECT_EQ(info.StoreValue("E"), "1");
-    EXPECT_NE(f.opened.back().find("/net/?a=err&e=Access violation&p=pres2doc"), std::string::npos) << f.opened.back();
+    EXPECT_NE(f.opened.back().find("/net/?a=err&e=Access%20violation&p=pres2doc"), std::string::npos) << f.opened.back();
 }
 
 TEST(Counters, WorkersTallyWhileTheOwnerReads) {

@@ -1,0 +1,124 @@
+#include "app/OptionKeys.h"
+
+#include <array>
+
+#include "app/TkdProject.h"
+#include "platform/Regex.h"
+#include "platform/TextCompare.h"
+
+namespace {
+
+using Type = TkdOptionType;
+
+constexpr std::array kOptionKeys{
+    TkdOptionKey{"Source", Type::Path, "", "a folder and a file mask (/decks/*.ppt?), one file, or a file: address"},
+    TkdOptionKey{"Target", Type::Path, "folder of Source", "target folder"},
+    TkdOptionKey{"Subdir", Type::YesNo, "no", "search the sub-folders too"},
+    TkdOptionKey{"ThreadsCount", Type::Integer, "1", "number of conversion workers (1 or less gives one, at most 256)"},
+    TkdOptionKey{"IsOverwrite", Type::Overwrite, "yes",
+                 "an existing target: overwrite it (yes), write -pres2doc-NAME.rtf beside it (no), "
+                 "or leave it and count the file as done (skip)"},
+    TkdOptionKey{"KeepTargetSubdirs", Type::YesNo, "yes", "repeat the source's sub-folders below the target"},
+    TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the RTF file the source's times"},
+    TkdOptionKey{"DeleteSource", Type::YesNo, "no", "delete the source after a success"},
+    TkdOptionKey{"RenameSource", Type::Text, "", "after a success, rename the source to its own path followed by this text"},
+    TkdOptionKey{"MacroEnabled", Type::YesNo, "no", "(no effect for RTF output)"},
+    TkdOptionKey{"ReadOnly", Type::YesNo, "no", "open presentations read-only"},
+    TkdOptionKey{"RegExt", Type::Pattern, "", "a regular expression every listed path must also match"},
+    TkdOptionKey{"SkipHidden", Type::YesNo, "no", "leave out hidden (dot) files"},
+    TkdOptionKey{"LogFile", Type::Path, "", "log file, one line per converted file"},
+    TkdOptionKey{"PureConsole", Type::YesNo, "no", "run without any window"},
+    TkdOptionKey{"RunAndClose", Type::YesNo, "no", "the window converts by itself and closes"},
+    TkdOptionKey{"Daemon", Type::Integer, "0", "the window converts by itself and repeats after this pause (ms)"},
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string DefaultText(const TkdOptionKey& key) { return key.Default.empty() ? "none" : std::string(key.Default); }
+
+// The warning for a value of `key` that cannot be used, or "".
+std::string ValueWarning(const TkdOptionKey& key, const std::string& value) {
+    const std::string name(key.Name);
+    switch (key.Type) {
+        case Type::YesNo: {
+            bool read = false;
+            if (TryReadYesNo(value, read)) return {};
+            return "option " + name + ": " + Quoted(value) + " is not yes or no; using the default (" +
+                   DefaultText(key) + ")";
+        }
+        case Type::Overwrite: {
+            bool read = false;
+            if (TryReadYesNo(value, read) || SameText(Trimmed(value), "skip")) return {};
+            return "option " + name + ": " + Quoted(value) + " is not yes, no or skip; using the default (" +
+                   DefaultText(key) + ")";
+        }
+        case Type::Integer: {
+            int read = 0;
+            if (!TryReadInteger(value, read))
+                return "option " + name + ": " + Quoted(value) + " is not a whole number; using the default (" +
+                       DefaultText(key) + ")";
+            if (SameText(name, "ThreadsCount") && read > kMaxThreadsCount)
+                return "option ThreadsCount: " + value + " is more than " + std::to_string(kMaxThreadsCount) +
+                       " threads; using " + std::to_string(kMaxThreadsCount);
+            return {};
+        }
+        case Type::Pattern:
+            try {
+                sw::platform::CompiledRegex regex(value, /*ignoreCase=*/true);
+                return {};
+            } catch (const std::exception& error) {
+                return "option " + name + ": " + Quoted(value) + " is not a valid regular expression (" +
+                       error.what() + "); no path filter is used";
+            }
+        case Type::Text:
+        case Type::Path:
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::span<const TkdOptionKey> OptionKeys() { return kOptionKeys; }
+
+const TkdOptionKey* FindOptionKey(std::string_view Name) {
+    for (const TkdOptionKey& key : kOptionKeys)
+        if (SameText(key.Name, Name)) return &key;
+    return nullptr;
+}
+
+std::vector<std::string> OptionWarnings(const TkdProject& Project) {
+    std::vector<std::string> warnings;
+    for (const std::string& line : Project.OptionLines()) {
+        if (Trimmed(line).empty()) continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            warnings.push_back("option line " + Quoted(line) + " is not Name=Value; it is ignored");
+            continue;
+        }
+        const std::string name = line.substr(0, eq);
+        const TkdOptionKey* key = FindOptionKey(name);
+        if (!key) {
+            std::string warning = "unknown option " + Quoted(name) + " is ignored";
+            if (const TkdOptionKey* near = FindOptionKey(Trimmed(name)))
+                warning += " (write " + std::string(near->Name) + "=... without blanks around the name)";
+            else if (name.size() > 1 && (name.back() == 's' || name.back() == 'S'))
+                if (const TkdOptionKey* singular = FindOptionKey(name.substr(0, name.size() - 1)))
+                    warning += " (did you mean " + std::string(singular->Name) + "?)";
+            warnings.push_back(warning);
+            continue;
+        }
+        // The first line of a name is the one every reader uses.
+        if (Project.Value(name) != line.substr(eq + 1)) continue;
+        const std::string value = line.substr(eq + 1);
+        if (value.empty()) continue;  // the same as an absent option
+        if (std::string warning = ValueWarning(*key, value); !warning.empty()) warnings.push_back(warning);
+    }
+    return warnings;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sw::platform {
+
+// A "file:" address that names a file on another computer. This program
+// reads and writes local files only.
+class RemoteFileUrl : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Turns a "file:" address into a path (RFC 8089): file:///a/b, file:/a/b and
+// file://localhost/a/b give /a/b; percent escapes are decoded. Text that does
+// not begin with "file:" (exactly so, at its first character) is returned
+// unchanged. An address without any path, such as "file://", gives "".
+// An address with another host (file://host/share/x, file:////host/share/x)
+// throws RemoteFileUrl naming the address and the host.
+std::string FileUrlToPath(std::string_view Text);
+
+// "%41" becomes "A"; a "%" not followed by two hex digits stays as it is.
+std::string PercentDecoded(std::string_view Text);
+
+// Every byte outside the unreserved characters of RFC 3986 (letters, digits,
+// "-", ".", "_", "~") as "%XX", so that the text can stand in an address's
+// query whatever it holds (line breaks, "&", "#", bytes of UTF-8).
+std::string PercentEncoded(std::string_view Text);
+
+}  // namespace sw::platform

@@ -1,0 +1,36 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <system_error>
+
+namespace sw::platform {
+
+// A log file that gains each line as it is added, so that a run killed
+// half-way leaves the lines of the work it finished. Open creates or empties
+// the file; each line goes out whole with one write, followed by CR LF, from
+// any thread. A file that cannot be opened or written does not stop the
+// adding: the first error is kept for the caller to raise at the end.
+class LineLog {
+public:
+    LineLog() = default;
+    ~LineLog();
+    LineLog(const LineLog&) = delete;
+    LineLog& operator=(const LineLog&) = delete;
+
+    void Open(const std::string& path);
+    void Add(const std::string& line);
+    // Closes the file; throws std::system_error naming the file when opening,
+    // a write or the close failed.
+    void Close();
+
+private:
+    void Keep(int err, const char* what);
+
+    std::mutex lock_;
+    std::string path_;
+    int fd_ = -1;
+    std::error_code error_;
+    std::string errorText_;
+};
+
+}  // namespace sw::platform
