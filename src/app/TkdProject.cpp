@@ -369,7 +369,18 @@ void TkdProject::CollectFromControls() {
     }
 }
 
+void TkdProject::UnbindControl(TkdBindable& Control) {
+    const auto it = std::find(boundControls_.begin(), boundControls_.end(), &Control);
+    if (it == boundControls_.end()) return;
+    boundControls_.erase(it);
+    const auto tag = Control.Tag();
+    if (tag > 0 && static_cast<std::size_t>(tag) <= accessors_.size()) {
+        accessors_[static_cast<std::size_t>(tag) - 1].reset();  // later tags keep their places
+        Control.SetTag(-1);
+    }
+}
+
 void TkdProject::UnbindControls() {
-    for (TkdBindable* control : boundControls_)
-        if (control->Tag() > 0) control->SetTag(-1);
+    while (!boundControls_.empty()) UnbindControl(*boundControls_.back());
+    accessors_.clear();
 }

@@ -108,6 +108,10 @@ public:
     void BindControl(TkdBindable& Control);
     void ApplyToControls();
     void CollectFromControls();
+    // Forgets the control: no pointer to it is kept (a control about to go
+    // calls this), and its tag becomes -1.
+    void UnbindControl(TkdBindable& Control);
+    // Unbinds every control.
     void UnbindControls();
 
 private:

@@ -80,6 +80,37 @@ TEST(Binding, AccessorIsMadeOnceAndUnbindingResetsTags) {
     EXPECT_EQ(b.target.Tag(), -1);
 }
 
+// A control that is gone is never touched again: not by Apply or Collect,
+// and not by the project's destructor.
+TEST(Binding, AnUnboundControlIsForgotten) {
+    ProjectFixture f;
+    TkdProject& p = f.Make();
+    FakeControl kept{"eTarget", FakeControl::Kind::Edit};
+    {
+        auto gone = std::make_unique<FakeControl>("eSource", FakeControl::Kind::Edit);
+        p.BindControl(*gone);
+        p.BindControl(kept);
+        p.ApplyToControls();
+        p.UnbindControl(*gone);
+        EXPECT_EQ(gone->Tag(), -1);
+        p.UnbindControl(*gone);  // a second time does nothing
+    }  // the control is destroyed: under AddressSanitizer any later use would show
+    p.SetValue("Target", "/out/");
+    p.ApplyToControls();
+    EXPECT_EQ(kept.text, "/out/");
+    kept.text = "/elsewhere/";
+    p.CollectFromControls();
+    EXPECT_EQ(p.Value("Target"), "/elsewhere/");
+    EXPECT_EQ(p.Value("Source"), "");
+    p.UnbindControls();
+    {
+        FakeControl brief{"eSource", FakeControl::Kind::Edit};
+        p.BindControl(brief);
+        p.UnbindControls();
+    }
+    f.project.reset();  // the destructor walks no control
+}
+
 TEST(Binding, PropListFindsPropertiesWithoutRegardToCase) {
     FakeControl edit{"eSource", FakeControl::Kind::Edit};
     TkdPropList props(edit);

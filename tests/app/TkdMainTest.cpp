@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -49,8 +51,14 @@ struct UnattendedRun {
     TkdProject project{app, sw::platform::ProgramFiles(exe, tmp.dir() + "bin")};
     TkdMatch match;
     TkdMain main{project, info};
+    std::string Options(const std::string& more) const {
+        return "Source=" + tmp.dir() + "in/*.ppt?\nTarget=" + tmp.dir() + "out/\nLogFile=" + tmp.dir() + "run.log\n" + more;
+    }
+
+    std::vector<std::string> warnings;
 
     UnattendedRun() {
+        main.Warn = [this](const std::string& w) { warnings.push_back(w); };
         project.ConvertorClass = &TkdConvertor::Create<FakeConverter>;
         project.TargetExt = ".rtf";
         project.ShortName = "pres2doc";
@@ -136,4 +144,108 @@ TEST(TkdMain, UnwritableLogFailsAfterEverythingIsConvertedAndCounted) {
     }
     EXPECT_TRUE(std::filesystem::exists(r.tmp.dir() + "out/a.rtf"));
     EXPECT_EQ(r.info.StoreValue("S"), "1");
+}
+
+TEST(TkdMain, OptionsThatCannotBeUsedAreWarnedAboutAndTheRunGoesOn) {
+    UnattendedRun r;
+    r.tmp.write("in/a.ppt", "x");
+    r.tmp.write("in/sub/b.ppt", "x");
+    r.project.SetOptionsText(r.Options("Subdirs=1\nThreadsCount=lots\nRegExt=(\nIsOverwrite=No"));
+    r.main.Run();
+    ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
+    EXPECT_EQ(r.warnings[0], "unknown option \"Subdirs\" is ignored (did you mean Subdir?)");
+    EXPECT_EQ(r.Log().size(), 1u);  // no sub-folders: Subdirs means nothing
+}
+
+// A typo in the source folder, or an address of another computer, is refused
+// before anything is made: no target folder, no log, no counting.
+TEST(TkdMain, MissingSourceFoldersAndRemoteAddressesAreRefused) {
+    const struct { const char* source; const char* target; const char* log; const char* says; } cases[] = {
+        {"nosuch/*.ppt?", "out/", "run.log", "the source folder \"{}nosuch/\" does not exist"},
+        {"in/*.ppt?", "file://server/share/out/", "run.log", "names a file on another computer (server)"},
+        {"in/*.ppt?", "out/", "file://server/logs/run.log", "names a file on another computer (server)"},
+        {"file:////server/in/*.ppt?", "out/", "run.log", "names a file on another computer (server)"},
+    };
+    for (const auto& c : cases) {
+        UnattendedRun r;
+        r.tmp.write("in/a.ppt", "x");
+        auto local = [&](const char* text) { return std::string(text).find("file:") == 0 ? text : r.tmp.dir() + text; };
+        r.project.SetOptionsText("Source=" + local(c.source) + "\nTarget=" + local(c.target) + "\nLogFile=" + local(c.log));
+        std::string says = c.says;
+        if (auto at = says.find("{}"); at != std::string::npos) says.replace(at, 2, r.tmp.dir());
+        try {
+            r.main.Run();
+            ADD_FAILURE() << c.source << " was not refused";
+        } catch (const TkdRunRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find(says), std::string::npos) << refused.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "out")) << c.source;
+        EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "run.log")) << c.source;
+        EXPECT_EQ(r.info.StoreValue("C"), "") << c.source;
+    }
+}
+
+// Every path option takes a file: address as the path it stands for.
+TEST(TkdMain, FileAddressesStandForTheirPathsInEveryPathOption) {
+    UnattendedRun r;
+    r.tmp.write("in/my deck.ppt", "x");
+    const std::string url = "file://" + r.tmp.dir();
+    r.project.SetOptionsText("Source=" + url + "in/*.ppt?\nTarget=" + url + "out%20put/\nLogFile=file://localhost" +
+                             r.tmp.dir() + "run%20log.txt");
+    r.main.Run();
+    EXPECT_TRUE(std::filesystem::exists(r.tmp.dir() + "out put/my deck.rtf"));
+    EXPECT_EQ(sw::platform::SplitLines(sw::test::readFile(r.tmp.dir() + "run log.txt")).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("file:"));  // nothing below the current folder
+}
+
+// A file name may hold a line break: one file is still one log line.
+TEST(TkdMain, ControlCharactersInNamesAreEscapedSoThatOneFileIsOneLine) {
+    UnattendedRun r;
+    const std::string forged = r.tmp.write("in/x.ppt\nSuccess => fake.ppt", "x").string();
+    r.tmp.write("in/tab\there\\.ppt", "x");
+    r.project.SetOptionsText(r.Options(""));
+    r.main.Run();
+    const auto log = r.Log();
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    for (const auto& line : log) EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    EXPECT_NE(std::find(log.begin(), log.end(), "Success => " + r.tmp.dir() + "in/tab\\there\\\\.ppt => " +
+                                                    r.tmp.dir() + "out/tab\\there_.rtf"),
+              log.end())
+        << ::testing::PrintToString(log);
+
+    const struct { const char* text; const char* shown; } cases[] = {
+        {"plain /in/a.ppt", "plain /in/a.ppt"}, {"a\nb", "a\\nb"}, {"a\r\nb", "a\\r\\nb"},
+        {"back\\slash", "back\\\\slash"}, {"\x1B[31m", "\\x1B[31m"}, {"\x7F", "\\x7F"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 stays as it is
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogText(c.text), c.shown) << c.text;
+}
+
+// A matcher that counts its calls, slowly, as a deep tree would keep it busy.
+class CountingMatcher : public TkdMatchBase {
+public:
+    bool Matches(std::string_view, std::string_view) const override {
+        ++calls;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return true;
+    }
+    mutable std::atomic<int> calls{0};
+};
+
+// A run that ends by an error while its search still walks stops the search
+// first: nothing the search uses (the matcher) is touched after Run returns.
+TEST(TkdMain, ARunEndingByAnErrorStopsItsSearchFirst) {
+    UnattendedRun r;
+    for (int i = 0; i < 2000; ++i) r.tmp.write("in/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".ppt", "x");
+    CountingMatcher matcher;
+    r.main.Matcher = &matcher;
+    r.project.ConvertorClass = [](TkdBatch&, int, const TkdEntryCallback&) -> std::unique_ptr<TkdConvertor> {
+        throw std::runtime_error("no converter today");
+    };
+    r.project.SetOptionsText(r.Options("Subdir=1"));
+    EXPECT_THROW(r.main.Run(), std::runtime_error);
+    const int calls = matcher.calls.load();
+    EXPECT_LT(calls, 4000);  // the walk was cut short
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(matcher.calls.load(), calls);
 }

@@ -19,6 +19,7 @@ struct PowerPointScript {
     std::string versionText = "16.0";
     std::string failOpenFor;  // Open fails for sources containing this
     std::string failSaveFor;  // SaveAs fails for targets containing this
+    std::string throwOddFor;  // SaveAs throws something that is not a std::exception for these
 
     void Record(const std::string& call) {
         std::lock_guard guard(lock);
@@ -49,6 +50,7 @@ public:
             const std::string target = args.at(0).AsString();
             if (!script_.failSaveFor.empty() && target.find(script_.failSaveFor) != std::string::npos)
                 throw sw::automation::EOleError("PowerPoint could not save " + target);
+            if (!script_.throwOddFor.empty() && target.find(script_.throwOddFor) != std::string::npos) throw 42;
             std::ofstream(target) << "rtf of " << source_;
         } else if (name == "Close" && script_.failClose) {
             throw sw::automation::EOleError("Close failed");

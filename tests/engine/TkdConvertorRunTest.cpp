@@ -195,3 +195,102 @@ TEST_F(ConvertorRun, ReleasingAChainWhileItWaitsForTheSearchReturns) {
     chain.reset();
     EXPECT_EQ(RunningWorkers.load(), 0);
 }
+
+// deck.ppt and deck.pptx, or two sub-folders flattened into one target, name
+// one target: the first in list order keeps it, whatever the number of
+// workers, and the later one fails naming it instead of overwriting it.
+class ConvertorSameTarget : public ConvertorFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConvertorSameTarget, TheFirstSourceInListOrderKeepsTheTarget) {
+    constexpr int Decks = 40;
+    for (int i = 0; i < Decks; ++i) {
+        const std::string name = "deck" + std::to_string(i);
+        File(name + ".ppt");
+        File(name + ".pptx");
+        File("x/" + name + ".pptm");  // flattened below
+    }
+    project.SetValue("ThreadsCount", std::to_string(GetParam()));
+    project.SetValue("KeepTargetSubdirs", "0");
+    tree.write("out/deck0.rtf", "from an earlier run");  // still follows the overwrite rule
+
+    auto batch = Run();
+    ASSERT_EQ(batch->Count(), 3 * Decks);
+    EXPECT_EQ(batch->Succeeded(), Decks);
+    EXPECT_EQ(batch->Failed(), 2 * Decks);
+    for (int i = 0; i < Decks; ++i) {
+        const std::string name = "deck" + std::to_string(i);
+        const std::string first = In() + name + ".ppt";
+        EXPECT_EQ(sw::test::readFile(Out() + name + ".rtf"), "converted " + first);
+        for (const std::string& later : {In() + name + ".pptx", In() + "x/" + name + ".pptm"}) {
+            const auto entries = batch->Entries();
+            const auto it = std::find_if(entries.begin(), entries.end(), [&](TkdNode* n) { return n->Source == later; });
+            ASSERT_NE(it, entries.end());
+            EXPECT_EQ((*it)->Status, 2) << later;
+            EXPECT_EQ((*it)->ResultText, "same target as \"" + first + "\", converted in this run") << later;
+            EXPECT_EQ(script.conversions[later], 0) << later;
+        }
+    }
+    EXPECT_EQ(told.size(), static_cast<std::size_t>(3 * Decks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ConvertorSameTarget, ::testing::Values(1, 4, 8));
+
+TEST_F(ConvertorRun, TheNameBesideAnOldTargetIsClaimedToo) {
+    // IsOverwrite=No writes "-pres2doc-a.rtf" beside an old a.rtf; a source of
+    // that very name must not overwrite it in the same job.
+    File("a.ppt");
+    File("-pres2doc-a.ppt");
+    tree.write("out/a.rtf", "old");
+    project.SetValue("IsOverwrite", "No");
+    auto batch = Run("*.ppt", false);
+    const auto entries = batch->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->Source, In() + "-pres2doc-a.ppt");  // listed first: it keeps the name
+    EXPECT_EQ(entries[0]->Status, 1);
+    EXPECT_EQ(entries[1]->Status, 2);
+    EXPECT_EQ(entries[1]->ResultText, "same target as \"" + In() + "-pres2doc-a.ppt\", converted in this run");
+    EXPECT_EQ(sw::test::readFile(Out() + "a.rtf"), "old");
+}
+
+// A chain is built, started, stopped and released by loops: a long one
+// needs no deep stack, and the count is capped.
+TEST_F(ConvertorRun, ALongChainIsHandledWithoutRecursionAndTheCountIsCapped) {
+    for (int i = 0; i < 300; ++i) File("f" + std::to_string(i) + ".ppt");
+    project.SetValue("ThreadsCount", "100000");
+    EXPECT_EQ(project.ThreadsCount(), 256);
+    auto batch = Run("*.ppt", false);
+    EXPECT_EQ(batch->Succeeded(), 300);
+    EXPECT_EQ(script.factoryCalls, 256);
+
+    TkdBatch idle(project, &matcher);  // never searched: every worker waits
+    auto chain = TkdConvertor::CreateWorkers(idle, Out(), {});
+    int length = 0;
+    for (TkdConvertor* w = chain.get(); w; w = w->Next()) ++length;
+    EXPECT_EQ(length, 256);
+    RunningWorkers = chain->WorkerCount();
+    EXPECT_EQ(chain->Start(), 256);
+    chain->Stop();
+    chain.reset();
+    EXPECT_EQ(RunningWorkers.load(), 0);
+}
+
+// An ending worker waits for its OnFinish on the owner's thread; releasing
+// the chain on that thread at exactly that moment must neither deadlock nor
+// run the handler of an owner that let the chain go.
+TEST_F(ConvertorRun, ReleasingTheChainWhileAWorkerWaitsForOnFinishReturns) {
+    File("a.ppt");
+    TkdBatch batch(project, &matcher);
+    batch.StartSearch(In() + "*.ppt", Out(), false);
+    project.SetValue("ThreadsCount", "3");
+    auto chain = TkdConvertor::CreateWorkers(batch, Out(), {});
+    PumpedDispatcher dispatcher;
+    std::atomic<int> finished{0};
+    chain->SetOnFinish([&] { ++finished; }, &dispatcher);
+    RunningWorkers = chain->WorkerCount();
+    chain->Start();
+    dispatcher.WaitForPosted(3);  // every worker waits for the owner's thread
+    chain.reset();                // ... which releases the chain instead
+    EXPECT_EQ(RunningWorkers.load(), 0);
+    dispatcher.Pump(3);  // the posted calls run later, and do nothing
+    EXPECT_EQ(finished.load(), 0);
+}

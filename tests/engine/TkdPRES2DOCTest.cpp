@@ -162,3 +162,21 @@ TEST(PowerPointOle, ParseVersion) {
     };
     for (const auto& c : cases) EXPECT_EQ(TkdPowerPointOle::ParseVersion(c.value), c.version) << c.value.AsString();
 }
+
+// Whatever ends a conversion, its presentation is closed: a presentation left
+// open could be saved again under the next file's name.
+TEST_F(PRES2DOC, ClosesThePresentationWhateverTheSaveThrows) {
+    tree.write("in/a.ppt", "x");
+    tree.write("in/b.ppt", "x");
+    script.throwOddFor = "a.rtf";
+    auto batch = Run();
+    const std::string a = In() + "a.ppt", b = In() + "b.ppt";
+    const Calls calls = script.Calls();
+    const auto saveA = std::find(calls.begin(), calls.end(), "call SaveAs(" + Out() + "a.rtf,6)");
+    ASSERT_NE(saveA, calls.end());
+    EXPECT_EQ(*(saveA + 1), "call Close()");
+    EXPECT_EQ(batch->Entries()[0]->Status, 2);
+    EXPECT_EQ(batch->Entries()[0]->ResultText, "Unknown error");
+    EXPECT_EQ(batch->Entries()[1]->Status, 1);
+    EXPECT_EQ(sw::test::readFile(Out() + "b.rtf"), "rtf of " + b);
+}

@@ -228,3 +228,25 @@ TEST_F(BatchSearch, FailuresAreCountedEachButKeptOnceAndSurviveClear) {
     batch.AddFile("/x/b.ppt");
     EXPECT_EQ(batch.NextEntry()->Source, "/x/b.ppt");  // the hand-out starts again
 }
+
+// A cleared list searches again: the window's Stop then Convert does this.
+TEST_F(BatchSearch, AClearedListSearchesAgainAndHandsOutItsEntries) {
+    File("a.ppt");
+    TkdBatch batch(project, &matcher);
+    batch.StartSearch(In() + "*.ppt", Out(), false);
+    while (batch.NextEntry()) {
+    }
+    EXPECT_EQ(batch.ClaimTarget(Out() + "a.rtf", *batch.Entries()[0]), "");
+    File("b.ppt");
+    batch.Clear();
+    EXPECT_EQ(batch.Count(), 0);
+    batch.StartSearch(In() + "*.ppt", Out(), false);
+    TkdNode* first = batch.NextEntry();  // before the fix this waited for ever
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Source, In() + "a.ppt");
+    ASSERT_NE(batch.NextEntry(), nullptr);
+    EXPECT_EQ(batch.NextEntry(), nullptr);
+    // The claims of the earlier job are gone with it.
+    EXPECT_EQ(batch.ClaimTarget(Out() + "a.rtf", *batch.Entries()[1]), "");
+    EXPECT_EQ(batch.ClaimTarget(Out() + "a.rtf", *first), In() + "b.ppt");
+}
