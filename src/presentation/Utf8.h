@@ -4,9 +4,8 @@
 
 namespace sw::pres {
 
-// Decodes one code point from utf8 at pos and advances pos; malformed or
-// overlong sequences, surrogates and values beyond U+10FFFF give U+FFFD and
-// advance by one byte.
+// The program's UTF-8 decoder (sw::platform::DecodeUtf8): one code point at
+// pos, U+FFFD and one byte for anything that is not UTF-8.
 char32_t decodeUtf8(std::string_view utf8, std::size_t& pos);
 
 // The text with every malformed sequence replaced by U+FFFD.

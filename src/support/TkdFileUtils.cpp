@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 std::int32_t TkdFileUtils::FileStamp(const std::string& Path, bool Creation, bool Utc) {
     sw::platform::FileTimes times;
@@ -39,17 +40,7 @@ std::string ToUtf16Le(const std::string& utf8) {
         out += static_cast<char>(u >> 8);
     };
     for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = c;
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size())) {
-            put(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (extra > 0) cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(extra) + 1;
+        char32_t cp = sw::platform::DecodeUtf8(utf8, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             put(static_cast<char16_t>(0xD800 + (cp >> 10)));

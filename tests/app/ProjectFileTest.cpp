@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "FakeControl.h"
@@ -102,8 +103,12 @@ TEST(ProjectFile, SaveWritesCrLfLinesAndBecomesRecentOnce) {
     p.OpenProject(true);
     EXPECT_EQ(p.RecentProjects, Lines{p.ProjectFile});
     source.text = "/y/*.ppt?";
+    // Saving replaces the file in one step (a crash mid-write keeps the old
+    // one): a second name of the old file keeps the old bytes.
+    std::filesystem::create_hard_link(p.ProjectFile, f.tmp.dir() + "old-name");
     p.SaveProject();
     EXPECT_EQ(sw::test::readFile(p.ProjectFile), "Source=/y/*.ppt?\r\nThreadsCount=2\r\n");
+    EXPECT_EQ(sw::test::readFile(f.tmp.dir() + "old-name"), "SOURCE=/x/*.ppt?\r\nThreadsCount=2\r\n");
 
     // A second project goes to the top; the first one does not move when reopened.
     const std::string other = f.tmp.write("other.batch-pres2doc", "").string();

@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +55,29 @@ TEST(TextFile, ErrorsNameTheFile) {
         }
     }
     EXPECT_THROW(WriteTextLines(tmp.path() / "no" / "such" / "folder.txt", {"x"}), std::system_error);
+}
+
+// The one UTF-8 decoder: a bad sequence gives U+FFFD for its first byte only,
+// and what follows is read afresh.
+TEST(Utf8, DecodesOnlyWellFormedSequences) {
+    const struct { const char* bytes; std::u32string decoded; } cases[] = {
+        {"A\xC3\xA9", U"A\u00E9"},
+        {"\xC3" "AB", U"\uFFFDAB"},            // a lead byte without its continuation byte
+        {"\xE2\x82" "A", U"\uFFFD\uFFFDA"},    // cut short: each byte on its own
+        {"\x80" "A", U"\uFFFDA"},              // a stray continuation byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},         // overlong "/"
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xEF\xBF\xBD", U"\uFFFD"},           // U+FFFD itself
+        {"\xC3", U"\uFFFD"},                   // the end cuts it short
+    };
+    for (const auto& c : cases) {
+        const std::string_view bytes = c.bytes;
+        std::u32string decoded;
+        for (std::size_t pos = 0; pos < bytes.size();) decoded += DecodeUtf8(bytes, pos);
+        EXPECT_EQ(decoded, c.decoded) << c.bytes;
+        EXPECT_EQ(IsValidUtf8(bytes), c.decoded.find(U'\uFFFD') == std::u32string::npos || bytes == "\xEF\xBF\xBD")
+            << c.bytes;
+    }
 }

@@ -102,4 +102,19 @@ TEST(Counters, ReadAndWriteTextInBothCharacterSizes) {
     TkdFileUtils::WriteText(path, "x", 1, true);
     EXPECT_EQ(TkdFileUtils::ReadText(path, 1).size(), 9u);
     EXPECT_THROW(TkdFileUtils::ReadText(tmp.dir() + "missing", 1), std::exception);
+    // A bad continuation byte costs one U+FFFD, not the letter after it.
+    TkdFileUtils::WriteText(path, "\xC3" "AB", 2, false);
+    EXPECT_EQ(sw::test::readFile(path), std::string("\xFD\xFF" "A\0B\0", 6));
+}
+
+// The counters file is replaced, not rewritten in place: a crash mid-write
+// leaves the old one (a second name of the old file keeps the old bytes).
+TEST(Counters, TheFileIsReplacedInOneStep) {
+    InfoFixture f;
+    TkdInfo& info = f.Make();
+    info.Tally("C", 0, 1);
+    std::filesystem::create_hard_link(f.StoreFile(), f.tmp.dir() + "old-counters");
+    info.Tally("C", 0, 1);
+    EXPECT_NE(sw::test::readFile(f.tmp.dir() + "old-counters"), sw::test::readFile(f.StoreFile()));
+    EXPECT_NE(sw::test::readFile(f.StoreFile()).find("C=2\r\n"), std::string::npos);
 }
