@@ -10,4 +10,7 @@ set(SW_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or 
 if(SW_SANITIZE)
     target_compile_options(sw_common INTERFACE -fsanitize=${SW_SANITIZE} -fno-omit-frame-pointer)
     target_link_options(sw_common INTERFACE -fsanitize=${SW_SANITIZE})
+    # Tests that limit a process's address space cannot run under a sanitizer,
+    # which reserves terabytes of it.
+    target_compile_definitions(sw_common INTERFACE SW_SANITIZED=1)
 endif()

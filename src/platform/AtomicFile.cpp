@@ -55,7 +55,10 @@ struct Fd {
 };
 
 std::filesystem::path TemporaryName(const std::filesystem::path& folder, const std::filesystem::path& target) {
-    return folder / ("." + target.filename().string() + ".XXXXXX");
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    return folder / name;
 }
 
 // Gives the complete unnamed file its name. False when this system cannot

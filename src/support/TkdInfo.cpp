@@ -191,7 +191,11 @@ void TkdInfo::LoadStore() {
     }
     std::lock_guard lock(storeLock_);
     store_ = std::move(loaded);
-    Entry("v") = "2";
+    // The store's format version. Built up by hand: assigning the literal
+    // trips a false -Wrestrict of GCC 12's inlined string code.
+    std::string& version = Entry("v");
+    version.clear();
+    version.push_back('2');
 }
 
 void TkdInfo::SaveStoreLocked() const {

@@ -1,6 +1,7 @@
 #include "ProgramRunner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,26 +23,47 @@ ProgramRunner::ProgramRunner() {
     ::chmod(opener_.c_str(), 0755);
 }
 
-ProgramRunner::Result ProgramRunner::Run(const std::string& argument, bool withArgument) const {
-    const std::string errFile = home_.dir() + "stderr.txt";
+namespace {
+
+pid_t StartProgram(const std::string& exe, const std::string& opener, const std::string& errFile,
+                   const std::string* argument, std::uint64_t addressSpace) {
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        ::setenv("SLIDEWRIGHT_OPENER", opener_.c_str(), 1);
+        ::setenv("SLIDEWRIGHT_OPENER", opener.c_str(), 1);
         int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) ::dup2(err, STDERR_FILENO);
-        if (withArgument && !argument.empty())
-            ::execl(exe_.c_str(), exe_.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        if (addressSpace) {
+            struct rlimit limit {addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        if (argument)
+            ::execl(exe.c_str(), exe.c_str(), argument->c_str(), static_cast<char*>(nullptr));
         else
-            ::execl(exe_.c_str(), exe_.c_str(), static_cast<char*>(nullptr));
+            ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return pid;
+}
+
+}  // namespace
+
+int ProgramRunner::Start(const std::string& argument, std::uint64_t addressSpace) const {
+    return StartProgram(exe_, opener_, home_.dir() + "stderr.txt", &argument, addressSpace);
+}
+
+ProgramRunner::Result ProgramRunner::Wait(int pid) const {
     int status = 0;
     ::waitpid(pid, &status, 0);
     Result result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readFile(errFile);
+    result.err = readFile(home_.dir() + "stderr.txt");
     return result;
+}
+
+ProgramRunner::Result ProgramRunner::Run(const std::string& argument, bool withArgument) const {
+    const bool passed = withArgument && !argument.empty();
+    return Wait(StartProgram(exe_, opener_, home_.dir() + "stderr.txt", passed ? &argument : nullptr, 0));
 }
 
 std::vector<std::string> ProgramRunner::Opened(std::size_t count) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,10 @@ public:
     };
     // Runs the program with one argument (none when empty) and waits for it.
     Result Run(const std::string& argument = "", bool withArgument = true) const;
+    // Starts the program with one argument, its address space limited to
+    // `addressSpace` bytes when not 0; Wait collects it.
+    int Start(const std::string& argument, std::uint64_t addressSpace = 0) const;
+    Result Wait(int pid) const;
 
     // What the shell was asked to open, in order (waits for `count` entries).
     std::vector<std::string> Opened(std::size_t count = 0) const;

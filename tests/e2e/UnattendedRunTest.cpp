@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
 #include <set>
+#include <thread>
 
 #include "ExampleDecks.h"
 #include "ProgramRunner.h"
@@ -209,4 +214,75 @@ TEST(UnattendedRun, WebSourceOrNoPureConsoleTakesTheWindowRoad) {
         EXPECT_NE(result.err.find("window is not available"), std::string::npos) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(t.Out()));
+}
+
+// A run killed half-way leaves no temporary file in the target, and its log
+// holds a whole line for each file it finished, each naming a complete file.
+TEST(UnattendedRun, AKilledRunLeavesNoTemporaryFileAndTheLinesOfWhatItFinished) {
+    Tree t;
+    const std::string deck = sw::test::exampleTalkPptx();
+    for (int i = 0; i < 3000; ++i) t.tmp.write("in/d" + std::to_string(i % 30) + "/talk" + std::to_string(i) + ".pptx", deck);
+    const int pid = t.program.Start(t.Options("ThreadsCount=2"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::exists(t.Log()) ? t.LogLines().size() < 50 : true) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the log never grew";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    const auto result = t.program.Wait(pid);
+    EXPECT_EQ(result.exitCode, -1);
+
+    const Lines log = t.LogLines();
+    ASSERT_GE(log.size(), 50u);
+    ASSERT_LT(log.size(), 3000u) << "the run ended before it was killed";
+    EXPECT_TRUE(sw::test::readFile(t.Log()).ends_with("\r\n"));
+    for (const auto& line : log) {
+        ASSERT_TRUE(line.starts_with("Success => " + t.In())) << line;
+        const std::string target = line.substr(line.rfind(" => ") + 4);
+        ASSERT_TRUE(sw::test::readFile(target).ends_with("}\r\n")) << target;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(t.Out())) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        files += entry.is_regular_file();
+    }
+    EXPECT_GE(files, log.size());
+    EXPECT_LE(files, log.size() + 2);  // at most the file each worker had in hand
+}
+
+// When the system cannot make every thread asked for, the run goes on with
+// those it got, says so, and still converts every file and writes the log.
+TEST(UnattendedRun, WorkersThatCannotStartLeaveTheJobToThoseThatDid) {
+#ifdef SW_SANITIZED
+    GTEST_SKIP() << "a sanitizer needs more address space than the limit that makes threads fail";
+#else
+    Tree t;
+    for (int i = 0; i < 40; ++i) t.tmp.write("in/talk" + std::to_string(i) + ".pptx", sw::test::exampleTalkPptx());
+    // 256 thread stacks of 8 MiB cannot fit in 1 GiB of address space.
+    const auto result = t.program.Wait(t.program.Start(t.Options("ThreadsCount=256"), 1ull << 30));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("of 256 worker threads could be started; the run goes on with"), std::string::npos)
+        << result.err;
+    const Lines log = t.LogLines();
+    EXPECT_EQ(log.size(), 40u);
+    for (const auto& line : log) EXPECT_TRUE(line.starts_with("Success => ")) << line;
+#endif
+}
+
+TEST(UnattendedRun, OptionWarningsAndRefusalsGoToStandardError) {
+    Tree t;
+    t.tmp.write("in/talk.pptx", sw::test::exampleTalkPptx());
+    auto result = t.program.Run(t.Options("Subdirs=1,ThreadsCount=20000,IsOverwrite=maybe"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "slidewright: warning: unknown option \"Subdirs\" is ignored (did you mean Subdir?)\n"
+              "slidewright: warning: option ThreadsCount: 20000 is more than 256 threads; using 256\n"
+              "slidewright: warning: option IsOverwrite: \"maybe\" is not yes, no or skip; using the default (yes)\n");
+    EXPECT_EQ(t.LogLines().size(), 1u);
+
+    result = t.program.Run("-P:Source=" + t.tmp.dir() + "typo/*.ppt?,Target=" + t.tmp.dir() + "made/,PureConsole=1");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "slidewright: the source folder \"" + t.tmp.dir() + "typo/\" does not exist (Source=" +
+                              t.tmp.dir() + "typo/*.ppt?)\n");
+    EXPECT_FALSE(std::filesystem::exists(t.tmp.dir() + "made"));
 }
