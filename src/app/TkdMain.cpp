@@ -127,6 +127,7 @@ void TkdMain::Report() {
 }
 
 void TkdMain::FileDone(TkdBatch&, TkdNode& Node) {
+    for (const std::string& note : Node.Notes) Warning(note);
     const char* status = Node.Status == 1 ? "Success" : Node.Status == 2 ? "Failure" : "Running";
     std::string line = std::string(status) + " => " + LogText(Node.Source) + " => " + LogText(Node.ResultText);
     std::lock_guard lock(logLock_);

@@ -26,6 +26,12 @@ public:
 
     Variant Get(const std::string& name) override {
         if (name == "HasVBProject") return live().hasVbaProject();
+        if (name == "Warnings") {
+            // The engine's own member: parts of the file passed over, a line each.
+            std::string lines;
+            for (const auto& part : live().passedOver()) lines += part.message + "\n";
+            return lines;
+        }
         unknown(name);
     }
     void Set(const std::string& name, const Variant&) override { unknown(name); }

@@ -6,6 +6,21 @@
 #include "search/TkdBatch.h"
 #include "search/TkdNode.h"
 
+std::vector<std::string> TkdPRES2DOC::PassedOver() {
+    std::vector<std::string> notes;
+    try {
+        const std::string lines = Presentation.AsObject().Get("Warnings").AsString();
+        for (std::size_t start = 0, end; start < lines.size(); start = end + 1) {
+            end = lines.find('\n', start);
+            if (end == std::string::npos) end = lines.size();
+            if (end > start) notes.push_back(lines.substr(start, end - start));
+        }
+    } catch (...) {
+        // An application without the member passes nothing over that it tells of.
+    }
+    return notes;
+}
+
 void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
     const std::string target = BuildTarget(Batch, Node);
     if (target.empty()) return;  // skipped by the overwrite rule; PowerPoint is not touched
@@ -18,6 +33,7 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
     } closeGuard{*this};
     try {
         OpenPresentation(Node.Source);
+        Node.Notes = PassedOver();
         // An existing target is not deleted before the save: the save writes
         // a complete new file and only then replaces the old one, so a failed
         // open or save leaves the old target as it was.

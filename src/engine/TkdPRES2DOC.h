@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/TkdPowerPointOle.h"
 
 // The converter of this program: opens each presentation through its
@@ -12,4 +15,8 @@ public:
 
 protected:
     void ConvertFile(TkdBatch& Batch, TkdNode& Node) override;
+
+private:
+    // The parts of the open presentation that its reader passed over, a line each.
+    std::vector<std::string> PassedOver();
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // One file entry of a batch. Created by the batch and owned by its list; the
 // fields below are written by the one worker the entry was handed to, and read
@@ -10,4 +11,5 @@ public:
     int Index = 0;           // position in the list, the window's row number; never changes
     std::string Source;      // full path of the source file
     std::string ResultText;  // target path on success, error message on failure
+    std::vector<std::string> Notes;  // what the conversion passed over (damaged formatting parts), a line each
 };

@@ -2,12 +2,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 #include "ExampleDecks.h"
+#include "PptxBuilder.h"
 #include "ProgramRunner.h"
 #include "platform/TextFile.h"
 
@@ -285,4 +287,28 @@ TEST(UnattendedRun, OptionWarningsAndRefusalsGoToStandardError) {
     EXPECT_EQ(result.err, "slidewright: the source folder \"" + t.tmp.dir() + "typo/\" does not exist (Source=" +
                               t.tmp.dir() + "typo/*.ppt?)\n");
     EXPECT_FALSE(std::filesystem::exists(t.tmp.dir() + "made"));
+}
+
+// A slide master that is not well-formed costs only its formatting: the file
+// is converted and logged as any other, and standard error names the file
+// and the part that was passed over.
+TEST(UnattendedRun, ADamagedMasterIsPassedOverAndNamedOnStandardError) {
+    Tree t;
+    sw::test::PptxBuilder builder;
+    builder.addSlide(sw::test::placeholder("type=\"title\"", sw::test::para(sw::test::run("Kept title"))));
+    auto parts = builder.parts();
+    std::string& master = parts.at("ppt/slideMasters/slideMaster1.xml");
+    master.erase(master.find('>', master.find("<p:cSld")), 1);  // a tag that lacks its ">"
+    const std::string deck = t.tmp.dir() + "in/damaged master.pptx";
+    std::filesystem::create_directories(t.In());
+    sw::test::PptxBuilder::zipToFile(parts, deck);
+
+    const auto result = t.program.Run(t.Options());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(t.LogLines(), Lines{"Success => " + deck + " => " + t.Out() + "damaged master.rtf"});
+    EXPECT_NE(sw::test::readFile(t.Out() + "damaged master.rtf").find("Kept title"), std::string::npos);
+    EXPECT_EQ(result.err.rfind("slidewright: warning: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(deck), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ppt/slideMasters/slideMaster1.xml"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
