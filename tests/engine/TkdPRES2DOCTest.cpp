@@ -67,9 +67,9 @@ TEST_F(PRES2DOC, CallsTheMembersInOrderWithTheirArguments) {
     auto batch = Run();
     const std::string a = In() + "a.ppt", b = In() + "b.pptx";
     EXPECT_EQ(script.Calls(), (Calls{"get Version", "set Visible=True", "set WindowState=2", "set DisplayAlerts=1",
-                                     "get Presentations", "call Open(" + a + ",False)",
+                                     "get Presentations", "call Open(" + a + ",False)", "get Warnings",
                                      "call SaveAs(" + Out() + "a.rtf,6)", "call Close()", "get Presentations",
-                                     "call Open(" + b + ",False)", "call SaveAs(" + Out() + "b.rtf,6)",
+                                     "call Open(" + b + ",False)", "get Warnings", "call SaveAs(" + Out() + "b.rtf,6)",
                                      "call Close()", "call Quit()"}));
     EXPECT_EQ(script.connections, 1);  // one connection for the worker, made at its first entry
     EXPECT_EQ(counter.tallies, Calls{"W:16:1"});
