@@ -41,16 +41,21 @@ void OutlineModel::text(std::string_view utf8) {
 
 std::uint32_t OutlineModel::formatIndex(const CharFormat& format) {
     // Decks use a handful of distinct formats, and runs mostly repeat them in
-    // the order of the slide before: the search starts after the last one found.
+    // the order of the slide before: the format after the last one found,
+    // and that one itself, are tried before the table. Some decks give every
+    // run a format of its own: the table keeps their cost constant per run.
     const std::size_t n = formats_.size();
-    std::size_t i = lastFormat_;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (++i >= n) i = 0;
-        if (formats_[i] == format) return static_cast<std::uint32_t>(lastFormat_ = i);
+    if (n > 0) {
+        const std::size_t next = lastFormat_ + 1 < n ? lastFormat_ + 1 : 0;
+        if (formats_[next] == format) return static_cast<std::uint32_t>(lastFormat_ = next);
+        if (formats_[lastFormat_] == format) return static_cast<std::uint32_t>(lastFormat_);
     }
-    formats_.push_back(format);
-    lastFormat_ = formats_.size() - 1;
-    return static_cast<std::uint32_t>(lastFormat_);
+    if (n >= 0xFFFFFFFFu) throw EngineError(ErrorKind::TooLarge, "the outline has more than 4294967294 run formats");
+    const auto [index, added] = formatIndices_.findOrAdd(CharFormatHash{}(format), static_cast<std::uint32_t>(n),
+                                                         [&](std::uint32_t i) { return formats_[i] == format; });
+    if (added) formats_.push_back(format);
+    lastFormat_ = index;
+    return index;
 }
 
 void OutlineModel::replay(OutlineSink& sink) const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/IndexTable.h"
 #include "presentation/OutlineSink.h"
 
 namespace sw::pres {
@@ -48,8 +49,9 @@ private:
 
     std::vector<Event> events_;
     std::string texts_;
-    std::vector<CharFormat> formats_;  // distinct
-    std::size_t lastFormat_ = 0;       // where the last run's format was found
+    std::vector<CharFormat> formats_;  // distinct, in the order of their first run
+    IndexTable formatIndices_;         // finds a format in formats_
+    std::size_t lastFormat_ = 0;       // the last run's format
     int slides_ = 0;
     bool hasText_ = false;
 };

@@ -1,7 +1,7 @@
 #include "presentation/PresentationEngine.h"
 
 #include <new>
-#include <sstream>
+#include <string>
 
 #include "presentation/AtomicFileWriter.h"
 #include "presentation/EngineError.h"
@@ -21,10 +21,10 @@ OpenedPresentation::~OpenedPresentation() = default;
 void OpenedPresentation::replay(OutlineSink& sink) const { outline_->replay(sink); }
 
 void OpenedPresentation::saveAsRtf(const std::filesystem::path& target) const {
-    std::ostringstream rtf;
+    std::string rtf;
     RtfWriter writer(rtf);
     outline_->replay(writer);
-    AtomicFileWriter::write(target, rtf.view());
+    AtomicFileWriter::write(target, rtf);
 }
 
 namespace {

@@ -162,6 +162,75 @@ TEST(RtfWriter, FontAndColorTablesAreDeduplicated) {
     EXPECT_NE(rtf.find("{\\f1\\cf1 c}"), std::string::npos);
 }
 
+// More fonts and colours than the writer remembers run openings for, used
+// again in another order: each keeps the number of its first use, and the
+// default font and a symbol font of the same name stay apart.
+TEST(RtfWriter, ManyFontsAndColorsKeepTheNumbersOfTheirFirstUse) {
+    constexpr int kCount = 200;
+    const auto format = [](int i) {
+        CharFormat f;
+        f.font = i == 0 ? "Arial" : "Face " + std::to_string(i);
+        f.symbolFont = i == kCount - 1;
+        f.color = static_cast<std::uint32_t>(0x010203 * (i + 1)) & 0xFFFFFF;
+        return f;
+    };
+    Outline o;
+    o.slide().block(BlockRole::Body);
+    for (int i = 0; i < kCount; ++i) o.para(1, "first", format(i));
+    for (int i = kCount; i-- > 0;) o.para(1, "again" + std::to_string(i), format(i));
+    o.para(1, "symbol arial", [] {
+        CharFormat f;
+        f.font = "Arial";
+        f.symbolFont = true;
+        return f;
+    }());
+    const std::string rtf = o.finish();
+
+    std::string fonts = "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}";
+    for (int i = 1; i < kCount; ++i)
+        fonts += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + (i == kCount - 1 ? "2" : "0") + " Face " +
+                 std::to_string(i) + ";}";
+    fonts += "{\\f" + std::to_string(kCount) + "\\fnil\\fcharset2 Arial;}}";
+    EXPECT_NE(rtf.find(fonts), std::string::npos);
+    for (int i : {0, 1, 17, kCount / 2, kCount - 1}) {
+        const std::uint32_t c = *format(i).color;
+        SCOPED_TRACE(i);
+        EXPECT_NE(rtf.find("\\red" + std::to_string(c >> 16) + "\\green" + std::to_string((c >> 8) & 0xFF) +
+                           "\\blue" + std::to_string(c & 0xFF) + ";"),
+                  std::string::npos);
+        EXPECT_NE(rtf.find("{\\f" + std::to_string(i) + "\\cf" + std::to_string(i + 1) + " again" +
+                           std::to_string(i) + "}"),
+                  std::string::npos);
+    }
+    EXPECT_NE(rtf.find("{\\f" + std::to_string(kCount) + " symbol arial}"), std::string::npos);
+}
+
+TEST(RtfWriter, AStringTargetGetsTheSameDocumentAfterWhatItHeld) {
+    const auto write = [](OutlineSink& w) {
+        CharFormat f;
+        f.font = "Georgia";
+        f.color = 0x336699;
+        w.beginPresentation();
+        w.beginSlide(1, false);
+        w.beginTextBlock(BlockRole::Title);
+        w.beginParagraph(0);
+        w.beginRun(f);
+        w.text("Title {with} braces");
+        w.endRun();
+        w.endParagraph();
+        w.endTextBlock();
+        w.endSlide();
+        w.endPresentation();
+    };
+    std::ostringstream stream;
+    RtfWriter toStream(stream);
+    write(toStream);
+    std::string string = "kept";
+    RtfWriter toString(string);
+    write(toString);
+    EXPECT_EQ(string, "kept" + stream.str());
+}
+
 TEST(RtfWriter, IndependentReadersGetHeadingsAndText) {
     test::TempDir dir;
     CharFormat bold;

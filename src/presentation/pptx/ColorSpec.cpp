@@ -149,6 +149,16 @@ std::optional<ColorSpec> ColorSpec::fromColor(const pugi::xml_node& c) {
     return spec;
 }
 
+std::size_t ColorSpec::hash() const {
+    std::size_t h = std::hash<std::string>{}(scheme_) ^ (static_cast<std::size_t>(kind_) << 32 | rgb_);
+    const auto mix = [&](const Adjustment& a) {
+        h = h * 31 + (static_cast<std::size_t>(a.modifier) << 32 ^ static_cast<std::uint32_t>(a.value));
+    };
+    for (std::size_t i = 0; i < firstCount_; ++i) mix(firstModifiers_[i]);
+    for (const Adjustment& a : moreModifiers_) mix(a);
+    return h;
+}
+
 void ColorSpec::addModifier(Modifier modifier, int value) {
     if (firstCount_ < kInline) firstModifiers_[firstCount_++] = {modifier, value};
     else moreModifiers_.push_back({modifier, value});

@@ -38,6 +38,8 @@ public:
     std::optional<std::uint32_t> resolve(const ColorContext& context) const;
 
     bool operator==(const ColorSpec&) const = default;
+    // Equal colours give equal values.
+    std::size_t hash() const;
 
 private:
     enum class Kind { Rgb, Scheme };

@@ -71,12 +71,21 @@ CharFormat RunFormats::resolve(const RunProperties& own, const RunProperties& le
 
 const CharFormat& RunFormats::cached(const RunProperties& own, const RunProperties& level, BlockRole role,
                                      const Theme* theme, const ColorContext& colors) {
-    auto& known = formats_[{&level, role, theme, colors.colorMap, colors.scheme}];
-    for (const Known& k : known)
-        if (k.own == own) return k.format;
-    if (known.size() == kKnownPerLevel) known.erase(known.begin());  // the oldest goes
-    known.push_back({own, resolve(own, level, role, theme, colors)});
-    return known.back().format;
+    Recent& recent = formats_[{&level, role, theme, colors.colorMap, colors.scheme}];
+    // A deck may give every run properties of its own: the hashes keep a
+    // miss cheap.
+    const std::size_t hash = own.hash();
+    for (const Known& k : recent.known)
+        if (k.hash == hash && k.own == own) return k.format;
+    Known made{hash, own, resolve(own, level, role, theme, colors)};
+    if (recent.known.size() < kKnownPerLevel) {
+        recent.known.push_back(std::move(made));
+        return recent.known.back().format;
+    }
+    Known& slot = recent.known[recent.oldest];  // the oldest goes
+    recent.oldest = (recent.oldest + 1) % kKnownPerLevel;
+    slot = std::move(made);
+    return slot.format;
 }
 
 }  // namespace sw::pres

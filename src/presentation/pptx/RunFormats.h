@@ -44,11 +44,18 @@ private:
     const LevelStyles& defaults_;
     std::map<std::tuple<const PlaceholderStyle*, const Master*, bool>, std::unique_ptr<const LevelStyles>> chains_;
     struct Known {
+        std::size_t hash;  // of own
         RunProperties own;
         CharFormat format;
     };
+    // The run property sets last seen at one level; when full, the oldest
+    // is overwritten.
+    struct Recent {
+        std::vector<Known> known;
+        std::size_t oldest = 0;
+    };
     using FormatKey = std::tuple<const RunProperties*, BlockRole, const Theme*, const ColorMap*, const ColorScheme*>;
-    std::map<FormatKey, std::vector<Known>> formats_;
+    std::map<FormatKey, Recent> formats_;
 };
 
 }  // namespace sw::pres

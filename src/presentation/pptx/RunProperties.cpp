@@ -68,6 +68,19 @@ RunProperties RunProperties::read(const pugi::xml_node& rPr) {
     return p;
 }
 
+std::size_t RunProperties::hash() const {
+    // Each optional field as "set" and its value.
+    const auto field = [](const auto& o, std::uint64_t value) -> std::uint64_t { return o ? value * 2 + 1 : 0; };
+    std::uint64_t h = field(bold, bold.value_or(false)) | field(italic, italic.value_or(false)) << 2 |
+                      field(strike, strike.value_or(false)) << 4 | field(symbolCharset, symbolCharset.value_or(false)) << 6 |
+                      field(underline, static_cast<std::uint64_t>(underline.value_or(Underline::None))) << 8;
+    h = h * 0x9E3779B97F4A7C15ull + field(sizeHundredths, static_cast<std::uint32_t>(sizeHundredths.value_or(0)));
+    h = h * 0x9E3779B97F4A7C15ull + field(baseline, static_cast<std::uint32_t>(baseline.value_or(0)));
+    if (typeface) h = h * 0x9E3779B97F4A7C15ull + std::hash<std::string>{}(*typeface) + 1;
+    if (color) h = h * 0x9E3779B97F4A7C15ull + color->hash() + 1;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
 void RunProperties::inheritFrom(const RunProperties& g) {
     inherit(bold, g.bold);
     inherit(italic, g.italic);

@@ -34,6 +34,8 @@ struct RunProperties {
     void inheritFrom(const RunProperties& general);
 
     bool operator==(const RunProperties&) const = default;
+    // Equal properties give equal values.
+    std::size_t hash() const;
 };
 
 // The default run properties of the nine paragraph levels of a list style

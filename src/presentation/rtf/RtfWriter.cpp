@@ -38,8 +38,21 @@ void appendControl(std::string& out, std::string_view word, int value) {
 void RtfWriter::beginPresentation() {}
 
 void RtfWriter::endPresentation() {
-    out_ << header() << body_ << "}\r\n";
-    out_.flush();
+    constexpr std::string_view end = "}\r\n";
+    if (string_) {
+        string_->reserve(string_->size() + headerSizeHint() + body_.size() + end.size());
+        appendHeader(*string_);
+        *string_ += body_;
+        *string_ += end;
+        return;
+    }
+    std::string h;
+    h.reserve(headerSizeHint());
+    appendHeader(h);
+    stream_->write(h.data(), static_cast<std::streamsize>(h.size()));
+    stream_->write(body_.data(), static_cast<std::streamsize>(body_.size()));
+    stream_->write(end.data(), static_cast<std::streamsize>(end.size()));
+    stream_->flush();
 }
 
 void RtfWriter::beginSlide(int, bool) {
@@ -106,12 +119,22 @@ void RtfWriter::endParagraph() {
 void RtfWriter::beginRun(const CharFormat& f) {
     body_ += '{';
     // Runs mostly repeat the formats of the slide before in the same order:
-    // the search starts after the last one found.
+    // the format after the last one found, and that one, are tried first.
     const std::size_t n = openings_.size();
-    std::size_t i = lastOpening_;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (++i >= n) i = 0;
-        if (openings_[i].format == f) {
+    if (n > 0) {
+        for (std::size_t i : {lastOpening_ + 1 < n ? lastOpening_ + 1 : 0, lastOpening_}) {
+            if (openings_[i].format == f) {
+                lastOpening_ = i;
+                body_ += openings_[i].controls;
+                return;
+            }
+        }
+    }
+    // Then the others, through their hashes: a deck may give every run a
+    // format of its own.
+    const std::size_t hash = CharFormatHash{}(f);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (openings_[i].hash == hash && openings_[i].format == f) {
             lastOpening_ = i;
             body_ += openings_[i].controls;
             return;
@@ -119,10 +142,18 @@ void RtfWriter::beginRun(const CharFormat& f) {
     }
     // Bounded, so that a deck of ever new formats costs no more than before.
     constexpr std::size_t kRemembered = 16;
-    if (openings_.size() == kRemembered) openings_.erase(openings_.begin());
-    openings_.push_back({f, {}});
-    lastOpening_ = openings_.size() - 1;
-    std::string& controls = openings_.back().controls;
+    if (n < kRemembered) {
+        openings_.push_back({hash, f, {}});
+        lastOpening_ = n;
+    } else {
+        lastOpening_ = oldestOpening_;
+        oldestOpening_ = (oldestOpening_ + 1) % kRemembered;
+        RunOpening& slot = openings_[lastOpening_];
+        slot.hash = hash;
+        slot.format = f;
+        slot.controls.clear();
+    }
+    std::string& controls = openings_[lastOpening_].controls;
     appendRunControls(f, controls);
     body_ += controls;
 }
@@ -147,38 +178,52 @@ void RtfWriter::tab() { body_ += "\\tab "; }
 void RtfWriter::lineBreak() { body_ += "\\line "; }
 
 int RtfWriter::fontIndex(const std::string& name, bool symbol) {
-    auto it = std::find_if(fonts_.begin(), fonts_.end(),
-                           [&](const auto& font) { return font.second == symbol && font.first == name; });
-    if (it != fonts_.end()) return static_cast<int>(it - fonts_.begin());
-    fonts_.emplace_back(name, symbol);
-    return static_cast<int>(fonts_.size() - 1);
+    const std::size_t hash = std::hash<std::string>{}(name) ^ static_cast<std::size_t>(symbol);
+    const auto [index, added] =
+        fontIndices_.findOrAdd(hash, static_cast<std::uint32_t>(fonts_.size()), [&](std::uint32_t i) {
+            return fonts_[i].second == symbol && fonts_[i].first == name;
+        });
+    if (added) fonts_.emplace_back(name, symbol);
+    return static_cast<int>(index);
 }
 
 int RtfWriter::colorIndex(std::uint32_t rgb) {
     // Entry 0 of the table is the empty "automatic" colour.
-    auto it = std::find(colors_.begin(), colors_.end(), rgb);
-    if (it != colors_.end()) return static_cast<int>(it - colors_.begin()) + 1;
-    colors_.push_back(rgb);
-    return static_cast<int>(colors_.size());
+    const std::size_t hash = rgb * 0x9E3779B97F4A7C15ull;
+    const auto [index, added] = colorIndices_.findOrAdd(hash, static_cast<std::uint32_t>(colors_.size()),
+                                                        [&](std::uint32_t i) { return colors_[i] == rgb; });
+    if (added) colors_.push_back(rgb);
+    return static_cast<int>(index) + 1;
 }
 
-std::string RtfWriter::header() const {
-    std::string h = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\r\n{\\fonttbl";
+// About the size of the header: a deck may give every run a font and a
+// colour of its own.
+std::size_t RtfWriter::headerSizeHint() const { return 1024 + fonts_.size() * 48 + colors_.size() * 32; }
+
+void RtfWriter::appendHeader(std::string& h) const {
+    h += "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1033\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         const auto& [name, symbol] = fonts_[i];
-        h += "{\\f" + std::to_string(i);
+        h += '{';
+        appendControl(h, "\\f", static_cast<int>(i));
         h += i == 0 ? "\\fswiss" : "\\fnil";
         h += symbol ? "\\fcharset2 " : "\\fcharset0 ";
-        std::string clean = name;
         // A semicolon ends the entry; it cannot be part of the name.
-        std::erase(clean, ';');
-        appendRtfText(h, clean);
+        if (name.find(';') == std::string::npos) {
+            appendRtfText(h, name);
+        } else {
+            std::string clean = name;
+            std::erase(clean, ';');
+            appendRtfText(h, clean);
+        }
         h += ";}";
     }
     h += "}\r\n{\\colortbl;";
     for (std::uint32_t c : colors_) {
-        h += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) +
-             "\\blue" + std::to_string(c & 0xFF) + ';';
+        appendControl(h, "\\red", static_cast<int>((c >> 16) & 0xFF));
+        appendControl(h, "\\green", static_cast<int>((c >> 8) & 0xFF));
+        appendControl(h, "\\blue", static_cast<int>(c & 0xFF));
+        h += ';';
     }
     h += "}\r\n{\\stylesheet{\\s0\\f0\\fs24 Normal;}\r\n";
     for (int level = 0; level <= kMaxLevel; ++level) {
@@ -188,7 +233,6 @@ std::string RtfWriter::header() const {
         h += " heading " + std::to_string(level + 1) + ";}\r\n";
     }
     h += "}\r\n";
-    return h;
 }
 
 }  // namespace sw::pres

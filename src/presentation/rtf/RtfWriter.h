@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "presentation/IndexTable.h"
 #include "presentation/OutlineSink.h"
 
 namespace sw::pres {
@@ -14,10 +15,12 @@ namespace sw::pres {
 // joined with line breaks so re-importing gives one slide), body paragraphs
 // as "heading 2".."heading 9" with matching outline levels and indents. The
 // body is collected first because the font and colour tables must precede
-// it; the document goes to the stream at endPresentation.
+// it; the document goes to the stream, or is appended to the string, at
+// endPresentation. The string costs one copy of the document less.
 class RtfWriter final : public OutlineSink {
 public:
-    explicit RtfWriter(std::ostream& out) : out_(out) {}
+    explicit RtfWriter(std::ostream& out) : stream_(&out) { fontIndex("Arial", false); }
+    explicit RtfWriter(std::string& out) : string_(&out) { fontIndex("Arial", false); }
 
     void beginPresentation() override;
     void endPresentation() override;
@@ -40,21 +43,30 @@ private:
     void appendRunControls(const CharFormat& f, std::string& out);
     int fontIndex(const std::string& name, bool symbol);
     int colorIndex(std::uint32_t rgb);
-    std::string header() const;
+    // The document's header: font and colour tables and the style sheet.
+    void appendHeader(std::string& out) const;
+    std::size_t headerSizeHint() const;
 
-    std::ostream& out_;
+    std::ostream* stream_ = nullptr;
+    std::string* string_ = nullptr;
     std::string body_;
-    // Font 0 is the document default; the others come from the runs.
-    std::vector<std::pair<std::string, bool>> fonts_{{"Arial", false}};
+    // Font 0 is the document default; the others come from the runs, in the
+    // order of their first run. A deck may give every run a font or a colour
+    // of its own, so they are found through maps rather than searched.
+    std::vector<std::pair<std::string, bool>> fonts_;
+    IndexTable fontIndices_;  // finds a font in fonts_
     std::vector<std::uint32_t> colors_;
+    IndexTable colorIndices_;  // finds a colour in colors_
     // The control words of recent run formats: a deck repeats a handful of
     // formats on every slide, and a format's font and colour numbers never
     // change once it has been written.
     struct RunOpening {
+        std::size_t hash;  // of format
         CharFormat format;
         std::string controls;
     };
-    std::vector<RunOpening> openings_;  // distinct formats
+    std::vector<RunOpening> openings_;  // distinct formats; when full, the oldest is overwritten
+    std::size_t oldestOpening_ = 0;
     std::size_t lastOpening_ = 0;       // where the last run's format was found
     BlockRole role_ = BlockRole::Body;
     bool headingWritten_ = false;  // the slide has its level-0 paragraph
