@@ -1,4 +1,6 @@
-// Engine speed against its lower bound, and peak memory on a deck of images.
+// Engine speed against its lower bound, speed with many distinct run
+// formats, and peak memory on a deck of images and on decks whose parts are
+// too large or lie about their sizes.
 //
 // The lower bound opens the same zip and inflates exactly the parts the
 // engine reads (package and part relationships, presentation, slides,
@@ -9,11 +11,17 @@
 
 #include <time.h>
 
+#include <cinttypes>
 #include <cstring>
 #include <functional>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <random>
-#include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "PptxBuilder.h"
 #include "TempDir.h"
@@ -91,13 +99,16 @@ void inflateParts(const Deck& deck) {
     zip_discard(z);
 }
 
-void convert(const Deck& deck) {
-    auto opened = sw::pres::openPresentation(deck.file);
-    std::ostringstream out;
+// As the engine saves a file: the document is written into a string.
+void convertFile(const std::filesystem::path& file) {
+    auto opened = sw::pres::openPresentation(file);
+    std::string out;
     sw::pres::RtfWriter writer(out);
     opened->replay(writer);
-    benchmark::DoNotOptimize(out.str().size());
+    benchmark::DoNotOptimize(out.size());
 }
+
+void convert(const Deck& deck) { convertFile(deck.file); }
 
 // Process CPU time: on a machine shared with other work, wall time says more
 // about the neighbours than about the code.
@@ -139,19 +150,240 @@ void BM_InflateLargeDeck(benchmark::State& state) {
     for (auto _ : state) inflateParts(large());
 }
 
+// Peak resident set size (KiB) converting a file, measured in a child
+// process, and whether the file converted.
+struct Peak {
+    long kib = 0;
+    int converted = 0;
+};
+
+bool measurePeak(const std::filesystem::path& file, Peak& peak) {
+    // The tool reports a refused file on standard error; only its figures matter here.
+    std::string command = std::string(SW_PEAK_RSS_TOOL) + " '" + file.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    const bool read = std::fscanf(pipe, "%ld %d", &peak.kib, &peak.converted) == 2;
+    ::pclose(pipe);
+    return read;
+}
+
+void runPeak(benchmark::State& state, const std::filesystem::path& file) {
+    Peak peak;
+    for (auto _ : state)
+        if (!measurePeak(file, peak)) state.SkipWithError("the peak-memory tool failed");
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["peak_rss_MB"] = static_cast<double>(peak.kib) / 1024;
+    state.counters["converted"] = peak.converted;
+}
+
 // Peak memory converting a 200 MB deck of stored, incompressible images,
 // measured in a child process (target: below 64 MB).
 void BM_PeakMemoryImageDeck(benchmark::State& state) {
     static Deck deck(20, 100, 2 * 1024 * 1024);
-    long kib = 0;
-    for (auto _ : state) {
-        std::string command = std::string(SW_PEAK_RSS_TOOL) + " '" + deck.file.string() + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe || std::fscanf(pipe, "%ld", &kib) != 1) state.SkipWithError("the peak-memory tool failed");
-        if (pipe) ::pclose(pipe);
+    runPeak(state, deck.file);
+}
+
+// A deck of 200 slides holding `runs` one-letter runs in all: either every
+// run in a typeface and a colour of its own, or all in one, with markup of
+// the same length.
+struct RunsDeck {
+    TempDir dir;
+    std::filesystem::path file;
+    RunsDeck(int runs, bool distinct) {
+        constexpr int kSlides = 200, kRunsPerParagraph = 10;
+        PptxBuilder b;
+        int n = 0;
+        for (int s = 0; s < kSlides; ++s) {
+            std::string paragraphs;
+            for (const int end = runs / kSlides * (s + 1); n < end;) {
+                std::string content;
+                for (int r = 0; r < kRunsPerParagraph && n < end; ++r, ++n) {
+                    const int k = distinct ? n : 0;
+                    char face[16], colour[8];
+                    std::snprintf(face, sizeof face, "Face %06d", k);
+                    // 37 is odd: k * 37 differs for every k below 2^24.
+                    std::snprintf(colour, sizeof colour, "%06" PRIX32,
+                                  static_cast<std::uint32_t>(k) * 37u & 0xFFFFFFu);
+                    content += run("w", "", std::string("<a:latin typeface=\"") + face +
+                                                "\"/><a:solidFill><a:srgbClr val=\"" + colour +
+                                                "\"/></a:solidFill>");
+                }
+                paragraphs += para(content);
+            }
+            b.addSlide(placeholder("type=\"title\"", para(run("Slide " + std::to_string(s + 1)))) +
+                       placeholder("idx=\"1\"", paragraphs));
+        }
+        file = dir.path() / "runs.pptx";
+        PptxBuilder::zipToFile(b.parts(), file);
     }
+};
+
+const RunsDeck& runsDeck(int runs, bool distinct) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<RunsDeck>> decks;
+    auto& deck = decks[{runs, distinct}];
+    if (!deck) deck = std::make_unique<RunsDeck>(runs, distinct);
+    return *deck;
+}
+
+void BM_ConvertRunsOneFormat(benchmark::State& state) {
+    const RunsDeck& deck = runsDeck(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) convertFile(deck.file);
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(deck.file)) / (1 << 20);
-    state.counters["peak_rss_MB"] = static_cast<double>(kib) / 1024;
+}
+
+// Every run in a font and a colour of its own: the font and colour tables
+// and the outline's formats grow with every run. Reported relative to the
+// same number of runs in one format ("x_one_format", target: below 2).
+void BM_ConvertRunsDistinctFormats(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
+    const RunsDeck& deck = runsDeck(runs, true);
+    const RunsDeck& same = runsDeck(runs, false);
+    const double oneFormat = secondsPerRun([&] { convertFile(same.file); });
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        convertFile(deck.file);
+        total += cpuSeconds() - start;
+    }
+    state.counters["x_one_format"] = total / static_cast<double>(state.iterations()) / oneFormat;
+    state.counters["one_format_cpu_ms"] = oneFormat * 1000;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(deck.file)) / (1 << 20);
+}
+
+// Writes a package whose slide part is `slideBytes` of well-formed XML (one
+// text box after another) while the zip directory declares `declared`
+// bytes for it. The part is generated as it is deflated, never held whole.
+struct LyingDeck {
+    TempDir dir;
+    std::filesystem::path file;
+
+    struct Generator {
+        std::string head, unit, tail;
+        std::uint64_t size = 0, pos = 0;
+        char at(std::uint64_t i) const {
+            if (i < head.size()) return head[i];
+            i -= head.size();
+            const std::uint64_t body = size - head.size() - tail.size();
+            if (i < body) return unit[i % unit.size()];
+            return tail[i - body];
+        }
+    };
+
+    static zip_int64_t generate(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        auto* g = static_cast<Generator*>(state);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN: g->pos = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const std::uint64_t n = std::min<std::uint64_t>(len, g->size - g->pos);
+            char* out = static_cast<char*>(data);
+            for (std::uint64_t i = 0; i < n; ++i) out[i] = g->at(g->pos + i);
+            g->pos += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = g->size;
+            st->valid = ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: return -1;
+        }
+    }
+
+    LyingDeck(std::uint64_t slideBytes, std::uint32_t declared) {
+        PptxBuilder b;
+        b.addSlide(placeholder("type=\"title\"", para(run("A slide without end"))));
+        auto parts = b.parts();
+        const std::string slideName = "ppt/slides/slide1.xml";
+        const std::string& slide = parts[slideName];
+        Generator g;
+        const std::size_t cut = slide.find("</p:spTree>");
+        g.head = slide.substr(0, cut);
+        g.tail = slide.substr(cut);
+        g.unit = textBox(para(run("More words that go on and on")));
+        g.size = g.head.size() + (slideBytes - g.head.size() - g.tail.size()) / g.unit.size() * g.unit.size() +
+                 g.tail.size();
+        parts.erase(slideName);
+
+        file = dir.path() / "lying.pptx";
+        int error = 0;
+        zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (const auto& [name, data] : parts) {
+            zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1);
+        }
+        zip_int64_t i = zip_file_add(z, slideName.c_str(), zip_source_function(z, generate, &g), 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1);
+        if (zip_close(z) != 0) throw std::runtime_error("cannot write " + file.string());
+
+        // The sizes in the slide's local header and central directory entry.
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::size_t local = bytes.find("PK\x03\x04");
+        for (; local != std::string::npos; local = bytes.find("PK\x03\x04", local + 4))
+            if (bytes.compare(local + 30, slideName.size(), slideName) == 0) break;
+        const std::size_t central = bytes.rfind(slideName) - 46;  // the directory comes last
+        if (local == std::string::npos || bytes.compare(central, 4, "PK\x01\x02") != 0)
+            throw std::runtime_error("no slide entry in " + file.string());
+        std::memcpy(&bytes[local + 22], &declared, 4);
+        std::memcpy(&bytes[central + 24], &declared, 4);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+// A slide of 2 GiB of XML that the zip directory declares as 1 KiB: the
+// read must stop at the part cap (target: a refusal, below 256 MB).
+void BM_PeakMemoryLyingPartSize(benchmark::State& state) {
+    static LyingDeck deck(2ull << 30, 1024);
+    runPeak(state, deck.file);
+}
+
+// Large parts, but none larger than the part cap: the presentation, the
+// slide, its layout, master and theme of 28 MiB each (comments) convert, as
+// only three of them are held at once. With a slide of 2 MiB of empty
+// elements (a large parse tree) in place of the comment, the slide master no
+// longer fits beside the presentation and the slide: refused at the cap.
+// Both below 256 MB.
+struct LargePartsDeck {
+    TempDir dir;
+    std::filesystem::path file;
+    explicit LargePartsDeck(bool pastTheCap) {
+        PptxBuilder b;
+        b.addSlide(placeholder("type=\"title\"", para(run("Large parts"))));
+        auto parts = b.parts();
+        const std::string comment = "<!--" + std::string(28 << 20, 'c') + "-->";
+        for (const char* part : {"ppt/presentation.xml", "ppt/slides/slide1.xml", "ppt/slideLayouts/slideLayout1.xml",
+                                 "ppt/slideMasters/slideMaster1.xml", "ppt/theme/theme1.xml"})
+            parts[part] += comment;
+        if (pastTheCap) {
+            std::string elements;
+            while (elements.size() < (2u << 20)) elements += "<a/>";
+            std::string& slide = parts["ppt/slides/slide1.xml"];
+            slide = slide.substr(0, slide.find("</p:sld>")) + elements + "</p:sld>";
+        }
+        file = dir.path() / "large.pptx";
+        PptxBuilder::zipToFile(parts, file);
+    }
+};
+
+void BM_PeakMemoryLargeParts(benchmark::State& state) {
+    static LargePartsDeck deck(false);
+    runPeak(state, deck.file);
+}
+
+void BM_PeakMemoryLargePartsPastTheCap(benchmark::State& state) {
+    static LargePartsDeck deck(true);
+    runPeak(state, deck.file);
 }
 
 BENCHMARK(BM_InflateTypicalDeck)->Unit(benchmark::kMillisecond);
@@ -159,6 +391,11 @@ BENCHMARK(BM_ConvertTypicalDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateLargeDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryImageDeck)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertRunsOneFormat)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertRunsDistinctFormats)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryLyingPartSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryLargeParts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryLargePartsPastTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
