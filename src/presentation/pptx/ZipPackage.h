@@ -20,12 +20,13 @@ namespace sw::pres {
 // bytes), so a part is inflated against the cap as it grows, and its parse
 // tree is counted before it is built. The worst case of one worker reading
 // one package is kMaxHeld (128 MiB) for the bytes and parse trees of the
-// parts held at once (a slide is read while the presentation, the slide's
-// layout, master and theme are held; the growth copy of the part being
-// inflated counts too), plus about 1 MiB of libzip and inflate state, plus
-// what the reader keeps of the parts (relationships, text styles, the
-// outline), which is a small fraction of the parts it came from. Reading
-// stops with a TooLarge error naming the part before the cap is passed.
+// parts held at once (the presentation part for the whole read, a slide
+// while it is read, and one of its layout, master, theme or relationships
+// parts at a time; the growth copy of the part being inflated counts too),
+// plus about 1 MiB of libzip and inflate state, plus what the reader keeps
+// of the parts (relationships, text styles, the outline), which is a small
+// fraction of the parts it came from. Reading stops with a TooLarge error
+// naming the part before the cap is passed.
 class ZipPackage {
 public:
     // No part is inflated beyond this (zip bombs); real parts stay far
