@@ -114,6 +114,7 @@ void TkdMain::Run() {
     // end of the run soon after the last worker, at no real cost.
     while (RunningWorkers.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Convertor.reset();  // every worker has ended: join the threads
+    EndSearch();        // ... and the search, which they used up
     Report();
     if (!notStarted.empty()) throw std::runtime_error(notStarted);
 }

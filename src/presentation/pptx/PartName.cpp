@@ -1,38 +1,14 @@
 #include "presentation/pptx/PartName.h"
 
+#include "platform/FileUrl.h"
 
 namespace sw::pres {
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 &&
-            hexValue(s[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string resolvePartTarget(std::string_view sourcePart, std::string_view target) {
     if (auto hash = target.find('#'); hash != std::string_view::npos) target = target.substr(0, hash);
     std::string decoded;
     if (target.find('%') != std::string_view::npos || target.find('\\') != std::string_view::npos) {
-        decoded = percentDecode(target);
+        decoded = platform::PercentDecoded(target);
         for (char& c : decoded)
             if (c == '\\') c = '/';
         target = decoded;
