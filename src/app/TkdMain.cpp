@@ -79,13 +79,13 @@ void TkdMain::Run() {
     for (const std::string& warning : OptionWarnings(project_)) Warning(warning);
     Refuse();
 
-    const std::string logFile = project_.LogFile();
-    if (!logFile.empty()) log_.Open(logFile);
-
     Batch = std::make_unique<TkdBatch>(project_, Matcher);
     const bool subdir = project_.Subdir();
     const std::string targetDir = project_.TargetDir();
     const std::string source = project_.Source();
+    // Opened once the target folder exists: a log inside it is common.
+    const std::string logFile = project_.LogFile();
+    if (!logFile.empty()) log_.Open(logFile);
     Batch->StartSearch(source, targetDir, subdir);
 
     // From here on the search runs: whatever ends the run early stops it

@@ -249,3 +249,14 @@ TEST(TkdMain, ARunEndingByAnErrorStopsItsSearchFirst) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(matcher.calls.load(), calls);
 }
+
+// The target folder is made before the log is opened: a log inside a target
+// that does not exist yet is written like any other.
+TEST(TkdMain, ALogInsideANewTargetFolderIsWritten) {
+    UnattendedRun r;
+    r.tmp.write("in/a.ppt", "x");
+    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "new/out/\nLogFile=" +
+                             r.tmp.dir() + "new/out/run.log");
+    r.main.Run();
+    EXPECT_EQ(sw::platform::SplitLines(sw::test::readFile(r.tmp.dir() + "new/out/run.log")).size(), 1u);
+}
