@@ -191,11 +191,7 @@ void TkdInfo::LoadStore() {
     }
     std::lock_guard lock(storeLock_);
     store_ = std::move(loaded);
-    // The store's format version. Built up by hand: assigning the literal
-    // trips a false -Wrestrict of GCC 12's inlined string code.
-    std::string& version = Entry("v");
-    version.clear();
-    version.push_back('2');
+    Entry("v") = "2";
 }
 
 void TkdInfo::SaveStoreLocked() const {
