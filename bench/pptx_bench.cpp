@@ -25,6 +25,7 @@
 
 #include "PptxBuilder.h"
 #include "TempDir.h"
+#include "platform/Process.h"
 #include "presentation/PresentationEngine.h"
 #include "presentation/rtf/RtfWriter.h"
 
@@ -392,11 +393,22 @@ BENCHMARK(BM_InflateLargeDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryImageDeck)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConvertRunsOneFormat)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertRunsDistinctFormats)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// Five conversions at least, as for the one-format figure it is divided by
+// (secondsPerRun): both include their first, cold conversion equally.
+BENCHMARK(BM_ConvertRunsDistinctFormats)->Arg(50000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryLyingPartSize)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryLargeParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryLargePartsPastTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program's own start-up step that matters for speed: the allocator set
+// up for file after file.
+int main(int argc, char** argv) {
+    sw::platform::TuneAllocatorForBatches();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

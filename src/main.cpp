@@ -2,8 +2,10 @@
 #include <exception>
 
 #include "app/Startup.h"
+#include "platform/Process.h"
 
 int main(int argc, char** argv) {
+    sw::platform::TuneAllocatorForBatches();
     try {
         return RunProgram(argc, argv);
     } catch (const std::exception& error) {

@@ -30,15 +30,17 @@ unsigned ReadUmask() {
     return mask;
 }
 
-void writeAll(int fd, std::string_view bytes, const std::filesystem::path& target) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(target, "writing failed", errno);
+void writeAll(int fd, std::span<const std::string_view> pieces, const std::filesystem::path& target) {
+    for (const std::string_view bytes : pieces) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(target, "writing failed", errno);
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
     }
 }
 
@@ -100,7 +102,7 @@ bool LinkIntoPlace(int fd, const std::filesystem::path& folder, const std::files
 
 // The older way: a hidden named file, renamed over the target when complete.
 void WriteThroughNamedFile(const std::filesystem::path& folder, const std::filesystem::path& target,
-                           std::string_view bytes) {
+                           std::span<const std::string_view> bytes) {
     std::string name = TemporaryName(folder, target).string();
     Fd file{::mkstemp(name.data())};
     if (file.fd < 0) fail(target, "cannot create a temporary file in " + folder.string(), errno);
@@ -125,7 +127,11 @@ unsigned NewFileMode() {
     return mode;
 }
 
-void WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::filesystem::path& requested, std::span<const std::string_view> bytes) {
     std::filesystem::path target = requested;
     std::error_code ec;
     if (std::filesystem::is_symlink(target, ec)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace sw::platform {
@@ -14,6 +15,8 @@ namespace sw::platform {
 // Throws std::system_error whose text reads
 //   Cannot write "<target>": <step>: <cause>
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same for a file made of pieces, written one after the other.
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::string_view> pieces);
 
 // The mode a new file gets: 0666 less the process's umask (read once).
 unsigned NewFileMode();

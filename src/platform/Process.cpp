@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,11 @@ std::string ProcessExeName() {
 
 std::string ProcessFirstArg(int argc, const char* const* argv) {
     return argc > 1 && argv[1] ? std::string(argv[1]) : std::string();
+}
+
+void TuneAllocatorForBatches() {
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 }
 
 }  // namespace sw::platform

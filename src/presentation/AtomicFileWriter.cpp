@@ -8,8 +8,12 @@
 namespace sw::pres {
 
 void AtomicFileWriter::write(const std::filesystem::path& target, std::string_view bytes) {
+    write(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+void AtomicFileWriter::write(const std::filesystem::path& target, std::span<const std::string_view> pieces) {
     try {
-        sw::platform::WriteFileAtomically(target, bytes);
+        sw::platform::WriteFileAtomically(target, pieces);
     } catch (const std::system_error& error) {
         throw EngineError(ErrorKind::Io, error.what());
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace sw::pres {
@@ -10,6 +11,8 @@ namespace sw::pres {
 class AtomicFileWriter {
 public:
     static void write(const std::filesystem::path& target, std::string_view bytes);
+    // A file made of pieces, written one after the other.
+    static void write(const std::filesystem::path& target, std::span<const std::string_view> pieces);
 };
 
 }  // namespace sw::pres

@@ -21,10 +21,10 @@ OpenedPresentation::~OpenedPresentation() = default;
 void OpenedPresentation::replay(OutlineSink& sink) const { outline_->replay(sink); }
 
 void OpenedPresentation::saveAsRtf(const std::filesystem::path& target) const {
-    std::string rtf;
-    RtfWriter writer(rtf);
+    RtfWriter writer;
     outline_->replay(writer);
-    AtomicFileWriter::write(target, rtf);
+    const auto pieces = writer.document();
+    AtomicFileWriter::write(target, pieces);
 }
 
 namespace {

@@ -38,7 +38,12 @@ void appendControl(std::string& out, std::string_view word, int value) {
 void RtfWriter::beginPresentation() {}
 
 void RtfWriter::endPresentation() {
-    constexpr std::string_view end = "}\r\n";
+    constexpr std::string_view end = kEnd;
+    if (!string_ && !stream_) {
+        header_.reserve(headerSizeHint());
+        appendHeader(header_);
+        return;
+    }
     if (string_) {
         string_->reserve(string_->size() + headerSizeHint() + body_.size() + end.size());
         appendHeader(*string_);

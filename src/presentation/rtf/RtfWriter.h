@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,11 @@ class RtfWriter final : public OutlineSink {
 public:
     explicit RtfWriter(std::ostream& out) : stream_(&out) { fontIndex("Arial", false); }
     explicit RtfWriter(std::string& out) : string_(&out) { fontIndex("Arial", false); }
+    // Keeps the document: after endPresentation, document() gives its pieces
+    // (header, body, end), valid while the writer lives. Writing them one
+    // after the other costs no copy of the document at all.
+    RtfWriter() { fontIndex("Arial", false); }
+    std::array<std::string_view, 3> document() const { return {header_, body_, kEnd}; }
 
     void beginPresentation() override;
     void endPresentation() override;
@@ -47,8 +54,10 @@ private:
     void appendHeader(std::string& out) const;
     std::size_t headerSizeHint() const;
 
+    static constexpr std::string_view kEnd = "}\r\n";
     std::ostream* stream_ = nullptr;
     std::string* string_ = nullptr;
+    std::string header_;  // kept by the writer that keeps its document
     std::string body_;
     // Font 0 is the document default; the others come from the runs, in the
     // order of their first run. A deck may give every run a font or a colour
