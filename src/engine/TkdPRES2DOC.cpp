@@ -1,6 +1,7 @@
 #include "engine/TkdPRES2DOC.h"
 
 #include <exception>
+#include <new>
 
 #include "platform/automation/AutoObject.h"
 #include "search/TkdBatch.h"
@@ -43,6 +44,10 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
         Node.ResultText = target;
         Node.Status = 1;
         Batch.ReportSuccess();
+    } catch (const std::bad_alloc&) {
+        Node.ResultText = "Not enough memory to convert \"" + Node.Source + "\"";
+        Node.Status = 2;
+        Batch.ReportFailure(Node.ResultText);
     } catch (const std::exception& error) {
         Node.ResultText = error.what();
         Node.Status = 2;

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -38,20 +39,13 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::string decodeCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char ch : bytes) {
         auto b = static_cast<std::uint8_t>(ch);
         if (b < 0x80) out += ch;
-        else if (b < 0xA0) AppendUtf8(out, kCp1252High[b - 0x80]);
-        else AppendUtf8(out, b);
+        else AppendUtf8(out, Cp1252ToUnicode(b));
     }
     return out;
 }

@@ -7,6 +7,9 @@
 
 namespace sw::pres {
 
+// The size a presentation shows for text whose size nothing states: 18 pt.
+inline constexpr int kDefaultSizeHalfPoints = 36;
+
 enum class Underline : std::uint8_t { None, Single, Double, Thick, Dotted, Dash, Wave };
 enum class Baseline : std::uint8_t { Normal, Super, Sub };
 

@@ -99,10 +99,10 @@ TEST(PptxDamagedStyles, CostOnlyTheFormattingTheyCarry) {
         // A tag that lacks its '>'. Without the master's colour map the
         // default one (tx2 -> dk2 ...) applies.
         {"master tag without its closing bracket", kMaster,
-         [](const std::string& xml) { return replaced(xml, "<p:cSld>", "<p:cSld"); }, "run font=Major Face",
-         "run b font=Minor Face", "run b font=Minor Face color=1F497D"},
+         [](const std::string& xml) { return replaced(xml, "<p:cSld>", "<p:cSld"); }, "run sz=36 font=Major Face",
+         "run b sz=36 font=Minor Face", "run b sz=36 font=Minor Face color=1F497D"},
         {"master cut short", kMaster, [](const std::string& xml) { return xml.substr(0, xml.size() / 2); },
-         "run font=Major Face", "run b font=Minor Face", "run b font=Minor Face color=1F497D"},
+         "run sz=36 font=Major Face", "run b sz=36 font=Minor Face", "run b sz=36 font=Minor Face color=1F497D"},
         {"layout with mismatched tags", kLayout,
          [](const std::string& xml) { return replaced(xml, "</p:spTree>", "</p:spTre>"); }, "run sz=88 font=Major Face",
          "run sz=56 font=Minor Face color=C0504D", "run sz=56 font=Minor Face color=1F497D"},
@@ -113,7 +113,7 @@ TEST(PptxDamagedStyles, CostOnlyTheFormattingTheyCarry) {
          "run b sz=56"},
         // The master and the theme are reached through these relationships.
         {"layout relationships cut short", kLayoutRels,
-         [](const std::string& xml) { return xml.substr(0, xml.size() - 20); }, "run", "run b", "run b"},
+         [](const std::string& xml) { return xml.substr(0, xml.size() - 20); }, "run sz=36", "run b sz=36", "run b sz=36"},
         {"master relationships cut short", kMasterRels,
          [](const std::string& xml) { return xml.substr(0, xml.size() - 20); }, "run sz=88", "run b sz=56",
          "run b sz=56"},
@@ -147,7 +147,7 @@ TEST(PptxDamagedStyles, EveryDamagedStylePartIsReported) {
     ASSERT_EQ(r.info.passedOver.size(), 2u);
     EXPECT_EQ(r.info.passedOver[0].part, kLayout);
     EXPECT_EQ(r.info.passedOver[1].part, kMaster);
-    EXPECT_EQ(runLineOf(r.trace, "Point"), "run font=Minor Face");
+    EXPECT_EQ(runLineOf(r.trace, "Point"), "run sz=36 font=Minor Face");
 }
 
 TEST(PptxDamagedStyles, DamagedSlidesAndPresentationsStillFailTheFile) {

@@ -37,9 +37,9 @@ TEST(PptxFormatting, ExplicitRunProperties) {
     std::string t = traceOf(b.build());
     EXPECT_EQ(runLineOf(t, "all"), "run b i strike u sz=49 font=Georgia color=FF0000");
     EXPECT_EQ(runLineOf(t, "sup"), "run super sz=20 font=Minor Face");
-    EXPECT_EQ(runLineOf(t, "sub"), "run sub font=Minor Face");
-    EXPECT_EQ(runLineOf(t, "sym"), "run font=Wingdings symbol");
-    EXPECT_EQ(runLineOf(t, "plain"), "run font=Minor Face");
+    EXPECT_EQ(runLineOf(t, "sub"), "run sub sz=36 font=Minor Face");
+    EXPECT_EQ(runLineOf(t, "sym"), "run sz=36 font=Wingdings symbol");
+    EXPECT_EQ(runLineOf(t, "plain"), "run sz=36 font=Minor Face");
 }
 
 TEST(PptxFormatting, InheritedThroughShapeLayoutMasterAndPresentation) {
@@ -64,7 +64,7 @@ TEST(PptxFormatting, InheritedThroughShapeLayoutMasterAndPresentation) {
     EXPECT_EQ(runLineOf(t, "title"), "run u sz=88 font=Calibri Light");
     EXPECT_EQ(runLineOf(t, "level2"), "run b i sz=32 font=Default Face color=00FF00");
     EXPECT_EQ(runLineOf(t, "override"), "run i sz=64 font=Default Face color=00FF00");
-    EXPECT_EQ(runLineOf(t, "level1"), "run font=Calibri");
+    EXPECT_EQ(runLineOf(t, "level1"), "run sz=36 font=Calibri");
     EXPECT_EQ(runLineOf(t, "shape list"), "run b i sz=40 font=Default Face color=00FF00");
         // No layout placeholder with idx 9: the one of the same type is used.
     EXPECT_EQ(runLineOf(t, "same type"), "run b i sz=36 font=Default Face color=00FF00");
@@ -85,13 +85,13 @@ TEST(PptxFormatting, SchemeColorsGoThroughTheColorMapAndTheTheme) {
                "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
                "hlink=\"hlink\" folHlink=\"folHlink\"/></p:clrMapOvr>");
     std::string t = traceOf(b.build());
-    EXPECT_EQ(runLineOf(t, "accent2"), "run font=Calibri color=C0504D");
-    EXPECT_EQ(runLineOf(t, "tx2"), "run font=Calibri color=1F497D");
-    EXPECT_EQ(runLineOf(t, "darker"), "run font=Calibri color=376092");
-    EXPECT_EQ(runLineOf(t, "lighter"), "run font=Calibri color=DCE6F2");
-    EXPECT_EQ(runLineOf(t, "system"), "run font=Calibri color=112233");
-    EXPECT_EQ(runLineOf(t, "placeholder colour"), "run font=Calibri");
-    EXPECT_EQ(runLineOf(t, "overridden"), "run font=Calibri color=FFFFFF");
+    EXPECT_EQ(runLineOf(t, "accent2"), "run sz=36 font=Calibri color=C0504D");
+    EXPECT_EQ(runLineOf(t, "tx2"), "run sz=36 font=Calibri color=1F497D");
+    EXPECT_EQ(runLineOf(t, "darker"), "run sz=36 font=Calibri color=376092");
+    EXPECT_EQ(runLineOf(t, "lighter"), "run sz=36 font=Calibri color=DCE6F2");
+    EXPECT_EQ(runLineOf(t, "system"), "run sz=36 font=Calibri color=112233");
+    EXPECT_EQ(runLineOf(t, "placeholder colour"), "run sz=36 font=Calibri");
+    EXPECT_EQ(runLineOf(t, "overridden"), "run sz=36 font=Calibri color=FFFFFF");
 }
 
 TEST(PptxFormatting, ThemeFontsResolveInStrictPackagesToo) {
@@ -100,8 +100,51 @@ TEST(PptxFormatting, ThemeFontsResolveInStrictPackagesToo) {
     b.addSlide(placeholder("type=\"ctrTitle\"", para(run("t", "", "<a:latin typeface=\"+mn-lt\"/>"))) +
                placeholder("type=\"subTitle\" idx=\"1\"", para(run("s", "", "<a:latin typeface=\"+mj-lt\"/>"))));
     std::string t = traceOf(b.build());
-    EXPECT_EQ(runLineOf(t, "t"), "run font=Text Font");
-    EXPECT_EQ(runLineOf(t, "s"), "run font=Heading Font");
+    EXPECT_EQ(runLineOf(t, "t"), "run sz=36 font=Text Font");
+    EXPECT_EQ(runLineOf(t, "s"), "run sz=36 font=Heading Font");
+}
+
+}  // namespace
+}  // namespace sw::pres
+
+namespace sw::pres {
+namespace {
+
+// Where nothing in the chain gives a size, the presentation shows 18 pt; a
+// size anywhere in the chain wins over that default.
+TEST(PptxFormatting, SizeFallsBackAlongTheChainAndThenTo18Points) {
+    const std::string body = placeholder("idx=\"1\"", para(run("Body")));
+    const std::string title = placeholder("type=\"title\"", para(run("Title")));
+    const std::string bodyStyles = "<p:bodyStyle><a:lvl1pPr><a:defRPr sz=\"2800\"/></a:lvl1pPr></p:bodyStyle>";
+    const std::string titleStyles = "<p:titleStyle><a:lvl1pPr><a:defRPr sz=\"4400\"/></a:lvl1pPr></p:titleStyle>";
+    const struct {
+        const char* what;
+        std::string masterStyles, masterShapes, layoutShapes, defaults;
+        const char* titleSize;
+        const char* bodySize;
+    } cases[] = {
+        {"no size anywhere; a master without text styles", "", "", "", "", "sz=36", "sz=36"},
+        {"the master's text styles", titleStyles + bodyStyles, "", "", "", "sz=88", "sz=56"},
+        {"only the presentation's default text style", "", "", "",
+         "<a:lvl1pPr><a:defRPr sz=\"2000\"/></a:lvl1pPr>", "sz=40", "sz=40"},
+        {"no layout placeholder: the master's body and title placeholders", "",
+         placeholder("type=\"title\"", listStyle("a:lstStyle", 0, "sz=\"3600\"")) +
+             placeholder("type=\"body\" idx=\"1\"", listStyle("a:lstStyle", 0, "sz=\"2200\"")),
+         "", "", "sz=72", "sz=44"},
+        {"the layout placeholder before the master", titleStyles + bodyStyles, "",
+         placeholder("idx=\"1\"", listStyle("a:lstStyle", 0, "sz=\"1200\"")), "", "sz=88", "sz=24"},
+    };
+    for (const auto& c : cases) {
+        PptxBuilder b;
+        b.setMasterTextStyles(c.masterStyles);
+        if (!c.masterShapes.empty()) b.setMasterShapes(c.masterShapes);
+        if (!c.layoutShapes.empty()) b.setLayoutShapes(c.layoutShapes);
+        if (!c.defaults.empty()) b.setDefaultTextStyle(c.defaults);
+        b.addSlide(title + body);
+        const std::string t = traceOf(b.build());
+        EXPECT_NE(runLineOf(t, "Title").find(c.titleSize), std::string::npos) << c.what << ": " << runLineOf(t, "Title");
+        EXPECT_NE(runLineOf(t, "Body").find(c.bodySize), std::string::npos) << c.what << ": " << runLineOf(t, "Body");
+    }
 }
 
 }  // namespace

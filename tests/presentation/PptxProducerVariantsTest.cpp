@@ -163,32 +163,32 @@ TEST(PptxRunVariants, ThemeFontSlotsAndSymbolRuns) {
         theme = replaced(theme, "<a:ea typeface=\"\"/>", "<a:ea typeface=\"Major EA\"/>");
     };
     EXPECT_EQ(bodyRunOf("<a:rPr><a:latin typeface=\"+mj-ea\"/></a:rPr>", "x", eastAsianTheme),
-              "run font=Major EA");
+              "run sz=36 font=Major EA");
     // A slot the theme leaves empty falls back to the Latin font.
-    EXPECT_EQ(bodyRunOf("<a:rPr><a:latin typeface=\"+mn-cs\"/></a:rPr>"), "run font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr><a:latin typeface=\"+mn-cs\"/></a:rPr>"), "run sz=36 font=Calibri");
     // A Wingdings symbol (U+F0E0) is drawn from the a:sym font; ordinary text
     // in a run with a:sym keeps the run's font.
     const std::string sym = "<a:rPr><a:sym typeface=\"Wingdings\" charset=\"2\"/></a:rPr>";
-    EXPECT_EQ(bodyRunOf(sym, "\xEF\x83\xA0"), "run font=Wingdings symbol");
-    EXPECT_EQ(bodyRunOf(sym, "plain"), "run font=Calibri");
+    EXPECT_EQ(bodyRunOf(sym, "\xEF\x83\xA0"), "run sz=36 font=Wingdings symbol");
+    EXPECT_EQ(bodyRunOf(sym, "plain"), "run sz=36 font=Calibri");
 }
 
 TEST(PptxRunVariants, StrictAndOutOfRangeAttributeValues) {
-    EXPECT_EQ(bodyRunOf("<a:rPr baseline=\"30%\"/>"), "run super font=Calibri");
-    EXPECT_EQ(bodyRunOf("<a:rPr baseline=\"-25%\"/>"), "run sub font=Calibri");
-    EXPECT_EQ(bodyRunOf("<a:rPr b=\"true\" i=\"on\" u=\"sng\"/>"), "run b i u font=Calibri");
-    EXPECT_EQ(bodyRunOf("<a:rPr b=\"false\" sz=\"99\"/>"), "run font=Calibri");
-    EXPECT_EQ(bodyRunOf("<a:rPr sz=\"400001\"/>"), "run font=Calibri");
-    EXPECT_EQ(bodyRunOf("<a:rPr sz=\"-1800\"/>"), "run font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr baseline=\"30%\"/>"), "run super sz=36 font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr baseline=\"-25%\"/>"), "run sub sz=36 font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr b=\"true\" i=\"on\" u=\"sng\"/>"), "run b i u sz=36 font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr b=\"false\" sz=\"99\"/>"), "run sz=36 font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr sz=\"400001\"/>"), "run sz=36 font=Calibri");
+    EXPECT_EQ(bodyRunOf("<a:rPr sz=\"-1800\"/>"), "run sz=36 font=Calibri");
     // Colour percentages: Strict writes "50%" where transitional writes 50000.
     const auto fill = [](const std::string& color) {
         return "<a:rPr><a:solidFill>" + color + "</a:solidFill></a:rPr>";
     };
     const std::string half = bodyRunOf(fill("<a:schemeClr val=\"accent1\"><a:lumMod val=\"50000\"/></a:schemeClr>"));
-    EXPECT_EQ(half, "run font=Calibri color=254061");
+    EXPECT_EQ(half, "run sz=36 font=Calibri color=254061");
     EXPECT_EQ(bodyRunOf(fill("<a:schemeClr val=\"accent1\"><a:lumMod val=\"50%\"/></a:schemeClr>")), half);
-    EXPECT_EQ(bodyRunOf(fill("<a:scrgbClr r=\"100%\" g=\"0%\" b=\"50%\"/>")), "run font=Calibri color=FF0080");
-    EXPECT_EQ(bodyRunOf(fill("<a:scrgbClr r=\"100000\" g=\"0\" b=\"50000\"/>")), "run font=Calibri color=FF0080");
+    EXPECT_EQ(bodyRunOf(fill("<a:scrgbClr r=\"100%\" g=\"0%\" b=\"50%\"/>")), "run sz=36 font=Calibri color=FF0080");
+    EXPECT_EQ(bodyRunOf(fill("<a:scrgbClr r=\"100000\" g=\"0\" b=\"50000\"/>")), "run sz=36 font=Calibri color=FF0080");
 }
 
 }  // namespace

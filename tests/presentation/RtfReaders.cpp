@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace sw::test {
 
@@ -54,6 +56,22 @@ std::optional<std::string> unrtfText(const std::filesystem::path& rtf) {
     int rc = 0;
     std::string out = runCommand("unrtf --text " + quote(rtf) + " 2>/dev/null", rc);
     return out;
+}
+
+std::optional<std::string> libreOfficeHtml(const std::filesystem::path& rtf) {
+    if (!haveTool("soffice")) return std::nullopt;
+    // A profile of its own beside the file: tests may run side by side, and
+    // the user's profile stays untouched.
+    const std::filesystem::path folder = rtf.parent_path();
+    int rc = 0;
+    runCommand("soffice -env:UserInstallation=file://" + (folder / "lo-profile").string() +
+                   " --headless --convert-to html --outdir " + quote(folder) + " " + quote(rtf) + " >/dev/null 2>&1",
+               rc);
+    std::filesystem::path html = rtf;
+    html.replace_extension(".html");
+    std::ifstream in(html, std::ios::binary);
+    if (!in) return std::string();
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string flatten(const std::string& native) {

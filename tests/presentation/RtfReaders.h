@@ -9,6 +9,8 @@ namespace sw::test {
 // installed (tests then skip with a message).
 std::optional<std::string> pandocNative(const std::filesystem::path& rtf);
 std::optional<std::string> unrtfText(const std::filesystem::path& rtf);
+// The document as LibreOffice Writer's HTML (soffice --headless --convert-to html).
+std::optional<std::string> libreOfficeHtml(const std::filesystem::path& rtf);
 bool haveTool(const std::string& name);
 
 // Runs a shell command; returns its standard output and sets exitCode.

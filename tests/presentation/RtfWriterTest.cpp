@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RtfEscaping,
     ::testing::Values(EscapeCase{"Backslash", "a\\b", "a\\\\b"}, EscapeCase{"Braces", "{x}", "\\{x\\}"},
                       EscapeCase{"Tab", "a\tb", "a\\tab b"},
-                      EscapeCase{"EAcute", "caf\xC3\xA9", "caf\\u233\\'3f"},
-                      EscapeCase{"Euro", "\xE2\x82\xAC" "5", "\\u8364\\'3f5"},
+                      EscapeCase{"EAcute", "caf\xC3\xA9", "caf\\u233\\'e9"},  // the Windows-1252 byte as fallback
+                      EscapeCase{"Euro", "\xE2\x82\xAC" "5", "\\u8364\\'805"},
                       EscapeCase{"Cyrillic", "\xD0\x96", "\\u1046\\'3f"},
                       EscapeCase{"Cjk", "\xE4\xB8\xAD", "\\u20013\\'3f"},
                       EscapeCase{"PrivateUseSymbol", "\xEF\x80\xA0", "\\u-4064\\'3f"},
@@ -254,11 +254,49 @@ TEST(RtfWriter, IndependentReadersGetHeadingsAndText) {
 
     auto text = test::unrtfText(file);
     if (!text) GTEST_SKIP() << "unrtf is not installed: the round trip through unrtf is not checked";
-    // unrtf's text output shows every non-ASCII character as "?".
-    EXPECT_NE(text->find("Caf? {1}"), std::string::npos) << *text;
+    // unrtf's text output shows the fallback byte (Windows-1252 \xE9 for
+    // "é"), and "?" for a character without one.
+    EXPECT_NE(text->find("Caf\xE9 {1}"), std::string::npos) << *text;
     EXPECT_NE(text->find("Point ?"), std::string::npos) << *text;
     EXPECT_NE(text->find("Sub\\point"), std::string::npos) << *text;
     EXPECT_NE(text->find("2024"), std::string::npos) << *text;
+}
+
+}  // namespace
+}  // namespace sw::pres
+
+namespace sw::pres {
+namespace {
+
+// Word, LibreOffice, pandoc and unrtf show a run as its own properties say:
+// the heading styles carry no character property that a run would have to
+// undo, so a run that is not bold inside a heading is shown not bold.
+TEST(RtfWriter, EveryReaderShowsARunInAHeadingAsItsOwnPropertiesSay) {
+    CharFormat bold;
+    bold.bold = true;
+    bold.sizeHalfPoints = 36;
+    CharFormat plain;
+    plain.sizeHalfPoints = 36;
+    const std::string rtf = Outline().slide().block(BlockRole::Title).para(0, "Plainword", plain)
+                                .slide().block(BlockRole::Title).para(0, "Boldword", bold).finish();
+    for (int n = 1; n <= 9; ++n) {
+        const std::size_t at = rtf.find("{\\s" + std::to_string(n) + "\\outlinelevel");
+        const std::string style = rtf.substr(at, rtf.find(';', at) - at);
+        for (const char* word : {"\\b", "\\i", "\\ul", "\\fs", "\\cf"}) EXPECT_EQ(style.find(word), std::string::npos) << style;
+    }
+
+    test::TempDir dir;
+    const auto file = dir.write("heading.rtf", rtf);
+    auto html = test::libreOfficeHtml(file);
+    if (!html) GTEST_SKIP() << "LibreOffice is not installed: the test command's set-up installs it";
+    ASSERT_NE(html->find("Plainword"), std::string::npos) << *html;
+    EXPECT_EQ(html->find("<b>Plainword"), std::string::npos) << *html;
+    EXPECT_NE(html->find("<b>Boldword</b>"), std::string::npos) << *html;
+
+    auto native = test::pandocNative(file);
+    ASSERT_TRUE(native);
+    const std::string n = test::flatten(*native);
+    EXPECT_NE(n.find("Header 1 ( \"\" , [] , [] ) [ Str \"Plainword\" ]"), std::string::npos) << n;
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ CharFormat StyleSheet::resolve(const CharProps& run, std::uint32_t textType, int
     f.italic = style & 0x0002;
     if (style & 0x0004) f.underline = Underline::Single;
     f.strike = style & 0x0100;
-    if (p.size && *p.size > 0 && *p.size <= 4000) f.sizeHalfPoints = *p.size * 2;
+    // A size that neither the run nor the master's level gives is shown as 18 pt.
+    f.sizeHalfPoints = p.size && *p.size > 0 && *p.size <= 4000 ? *p.size * 2 : kDefaultSizeHalfPoints;
     if (p.fontRef && *p.fontRef < fonts_.size()) {
         f.font = fonts_[*p.fontRef].name;
         f.symbolFont = fonts_[*p.fontRef].symbol;

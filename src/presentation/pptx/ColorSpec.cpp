@@ -1,6 +1,8 @@
 #include "presentation/pptx/ColorSpec.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -33,47 +35,111 @@ std::optional<std::uint32_t> presetColor(std::string_view name) {
     return std::nullopt;
 }
 
-struct Hsl {
-    double h, s, l;
-};
+// sRGB's transfer functions (IEC 61966-2-1): tint, shade and the channel
+// transforms mix light, which is linear; the values written are sRGB.
+double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double toSrgb(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
 
-Hsl toHsl(std::uint32_t rgb) {
-    double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
-    double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    double l = (mx + mn) / 2, h = 0, s = 0;
-    if (mx != mn) {
-        double d = mx - mn;
-        s = l > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
-        if (mx == r) h = (g - b) / d + (g < b ? 6 : 0);
-        else if (mx == g) h = (b - r) / d + 2;
-        else h = (r - g) / d + 4;
-        h /= 6;
-    }
-    return {h, s, l};
+double unit(double v) { return std::clamp(v, 0.0, 1.0); }
+double wrapTurn(double h) {
+    h = std::fmod(h, 1.0);
+    return h < 0 ? h + 1 : h;
 }
 
 double hueToRgb(double p, double q, double t) {
-    if (t < 0) t += 1;
-    if (t > 1) t -= 1;
+    t = wrapTurn(t);
     if (t < 1.0 / 6) return p + (q - p) * 6 * t;
     if (t < 0.5) return q;
     if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
     return p;
 }
 
-std::uint32_t fromHsl(Hsl c) {
-    double r, g, b;
-    if (c.s == 0) {
-        r = g = b = c.l;
-    } else {
-        double q = c.l < 0.5 ? c.l * (1 + c.s) : c.l + c.s - c.l * c.s;
-        double p = 2 * c.l - q;
-        r = hueToRgb(p, q, c.h + 1.0 / 3);
-        g = hueToRgb(p, q, c.h);
-        b = hueToRgb(p, q, c.h - 1.0 / 3);
+}  // namespace
+
+// A colour on its way through its transforms, kept in the space the last
+// transform used, so that it is rounded to bytes only at the end.
+class WorkingColor {
+public:
+    explicit WorkingColor(std::uint32_t rgb)
+        : c_{((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0} {}
+    static WorkingColor fromHsl(double h, double s, double l) {
+        WorkingColor w(0);
+        w.space_ = Space::Hsl;
+        w.c_ = {wrapTurn(h), unit(s), unit(l)};
+        return w;
     }
-    auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return (byte(r) << 16) | (byte(g) << 8) | byte(b);
+
+    // Linear RGB channels 0..2, or hue (in turns), saturation, luminance.
+    std::array<double, 3>& linear() { return in(Space::Linear); }
+    std::array<double, 3>& hsl() { return in(Space::Hsl); }
+
+    std::uint32_t rgb() {
+        const auto& c = in(Space::Srgb);
+        auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(unit(v) * 255)); };
+        return (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
+    }
+
+private:
+    enum class Space { Srgb, Linear, Hsl };
+
+    std::array<double, 3>& in(Space to) {
+        if (space_ == to) return c_;
+        if (space_ == Space::Hsl) hslToSrgb();
+        else if (space_ == Space::Linear) for (double& v : c_) v = toSrgb(unit(v));
+        space_ = Space::Srgb;
+        if (to == Space::Linear) for (double& v : c_) v = toLinear(unit(v));
+        else if (to == Space::Hsl) srgbToHsl();
+        space_ = to;
+        return c_;
+    }
+    void srgbToHsl() {
+        const double r = unit(c_[0]), g = unit(c_[1]), b = unit(c_[2]);
+        const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        double h = 0, s = 0;
+        const double l = (mx + mn) / 2;
+        if (mx != mn) {
+            const double d = mx - mn;
+            s = l > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
+            if (mx == r) h = (g - b) / d + (g < b ? 6 : 0);
+            else if (mx == g) h = (b - r) / d + 2;
+            else h = (r - g) / d + 4;
+            h /= 6;
+        }
+        c_ = {h, s, l};
+    }
+    void hslToSrgb() {
+        const double h = c_[0], s = unit(c_[1]), l = unit(c_[2]);
+        if (s == 0) {
+            c_ = {l, l, l};
+            return;
+        }
+        const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+        const double p = 2 * l - q;
+        c_ = {hueToRgb(p, q, h + 1.0 / 3), hueToRgb(p, q, h), hueToRgb(p, q, h - 1.0 / 3)};
+    }
+
+    Space space_ = Space::Srgb;
+    std::array<double, 3> c_;
+};
+
+namespace {
+
+// ST_PositiveFixedPercentage and its kin: "50000" (thousandths of a
+// percent) or, as Strict writes it, "50%"; nullopt when malformed.
+std::optional<int> percentValue(const pugi::xml_attribute& attr) {
+    std::string_view v = attr.value();
+    if (v.empty()) return std::nullopt;
+    if (v.ends_with('%')) {
+        v.remove_suffix(1);
+        double percent = 0;
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), percent);
+        if (error != std::errc() || end != v.data() + v.size() || !std::isfinite(percent)) return std::nullopt;
+        return static_cast<int>(std::lround(std::clamp(percent, -1e6, 1e6) * 1000));
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (error != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return value;
 }
 
 const char* defaultMapping(std::string_view name) {
@@ -86,22 +152,51 @@ const char* defaultMapping(std::string_view name) {
 
 }  // namespace
 
-std::uint32_t ColorSpec::apply(std::uint32_t rgb, Modifier modifier, int value) {
+void ColorSpec::transform(WorkingColor& color, Modifier modifier, int value) {
     const double v = value / 100000.0;
-    if (modifier == Modifier::LumMod || modifier == Modifier::LumOff) {
-        Hsl c = toHsl(rgb);
-        c.l = modifier == Modifier::LumMod ? c.l * v : c.l + v;
-        c.l = std::clamp(c.l, 0.0, 1.0);
-        return fromHsl(c);
-    }
-    // tint moves towards white, shade towards black (per channel, a simple
-    // approximation of the linear-light rule; close enough for an outline).
-    auto channel = [&](int shift) {
-        double x = ((rgb >> shift) & 0xFF) / 255.0;
-        x = modifier == Modifier::Tint ? 1 - (1 - x) * v : x * v;
-        return static_cast<std::uint32_t>(std::lround(std::clamp(x, 0.0, 1.0) * 255)) << shift;
+    const auto channel = [&](int i, auto&& change) {
+        double& c = color.linear()[static_cast<std::size_t>(i)];
+        c = unit(change(c));
     };
-    return channel(16) | channel(8) | channel(0);
+    const auto hsl = [&](int i, auto&& change) {
+        auto& c = color.hsl();
+        double& x = c[static_cast<std::size_t>(i)];
+        x = i == 0 ? wrapTurn(change(x)) : unit(change(x));
+    };
+    switch (modifier) {
+        // A tint of v is v of the colour and the rest white; a shade, the rest black.
+        case Modifier::Tint: for (int i = 0; i < 3; ++i) channel(i, [&](double c) { return 1 - (1 - c) * unit(v); }); break;
+        case Modifier::Shade: for (int i = 0; i < 3; ++i) channel(i, [&](double c) { return c * unit(v); }); break;
+        case Modifier::Inv: for (int i = 0; i < 3; ++i) channel(i, [](double c) { return 1 - c; }); break;
+        case Modifier::Gamma: for (int i = 0; i < 3; ++i) channel(i, [](double c) { return toSrgb(c); }); break;
+        case Modifier::InvGamma: for (int i = 0; i < 3; ++i) channel(i, [](double c) { return toLinear(c); }); break;
+        case Modifier::Gray: {
+            auto& c = color.linear();
+            const double y = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+            c = {y, y, y};
+            break;
+        }
+        case Modifier::Red: channel(0, [&](double) { return v; }); break;
+        case Modifier::RedMod: channel(0, [&](double c) { return c * v; }); break;
+        case Modifier::RedOff: channel(0, [&](double c) { return c + v; }); break;
+        case Modifier::Green: channel(1, [&](double) { return v; }); break;
+        case Modifier::GreenMod: channel(1, [&](double c) { return c * v; }); break;
+        case Modifier::GreenOff: channel(1, [&](double c) { return c + v; }); break;
+        case Modifier::Blue: channel(2, [&](double) { return v; }); break;
+        case Modifier::BlueMod: channel(2, [&](double c) { return c * v; }); break;
+        case Modifier::BlueOff: channel(2, [&](double c) { return c + v; }); break;
+        // Angles come in 60000ths of a degree; the hue here is in turns.
+        case Modifier::Hue: hsl(0, [&](double) { return value / 21600000.0; }); break;
+        case Modifier::HueMod: hsl(0, [&](double h) { return h * v; }); break;
+        case Modifier::HueOff: hsl(0, [&](double h) { return h + value / 21600000.0; }); break;
+        case Modifier::Comp: hsl(0, [](double h) { return h + 0.5; }); break;
+        case Modifier::Sat: hsl(1, [&](double) { return v; }); break;
+        case Modifier::SatMod: hsl(1, [&](double s) { return s * v; }); break;
+        case Modifier::SatOff: hsl(1, [&](double s) { return s + v; }); break;
+        case Modifier::Lum: hsl(2, [&](double) { return v; }); break;
+        case Modifier::LumMod: hsl(2, [&](double l) { return l * v; }); break;
+        case Modifier::LumOff: hsl(2, [&](double l) { return l + v; }); break;
+    }
 }
 
 std::optional<ColorSpec> ColorSpec::fromFill(const pugi::xml_node& fill) {
@@ -130,23 +225,49 @@ std::optional<ColorSpec> ColorSpec::fromColor(const pugi::xml_node& c) {
             return static_cast<std::uint32_t>(std::clamp(xmlPercent(c.attribute(a)) / 100000.0, 0.0, 1.0) * 255 + 0.5);
         };
         spec.rgb_ = (pct("r") << 16) | (pct("g") << 8) | pct("b");
+    } else if (n == "a:hslClr") {
+        const auto hue = percentValue(c.attribute("hue"));
+        const auto sat = percentValue(c.attribute("sat"));
+        const auto lum = percentValue(c.attribute("lum"));
+        if (!hue || !sat || !lum) return std::nullopt;
+        spec.rgb_ = WorkingColor::fromHsl(*hue / 21600000.0, *sat / 100000.0, *lum / 100000.0).rgb();
     } else if (n == "a:schemeClr") {
         spec.kind_ = Kind::Scheme;
         spec.scheme_ = c.attribute("val").value();
     } else {
         return std::nullopt;
     }
-    for (pugi::xml_node m : c.children()) {
-        std::string_view mn = m.name();
-        Modifier modifier;
-        if (mn == "a:lumMod") modifier = Modifier::LumMod;
-        else if (mn == "a:lumOff") modifier = Modifier::LumOff;
-        else if (mn == "a:tint") modifier = Modifier::Tint;
-        else if (mn == "a:shade") modifier = Modifier::Shade;
-        else continue;
-        spec.addModifier(modifier, xmlPercent(m.attribute("val")));
-    }
+    spec.readModifiers(c);
     return spec;
+}
+
+void ColorSpec::readModifiers(const pugi::xml_node& color) {
+    static const std::pair<std::string_view, Modifier> kNames[] = {
+        {"a:tint", Modifier::Tint},         {"a:shade", Modifier::Shade},       {"a:comp", Modifier::Comp},
+        {"a:inv", Modifier::Inv},           {"a:gray", Modifier::Gray},         {"a:gamma", Modifier::Gamma},
+        {"a:invGamma", Modifier::InvGamma}, {"a:red", Modifier::Red},           {"a:redMod", Modifier::RedMod},
+        {"a:redOff", Modifier::RedOff},     {"a:green", Modifier::Green},       {"a:greenMod", Modifier::GreenMod},
+        {"a:greenOff", Modifier::GreenOff}, {"a:blue", Modifier::Blue},         {"a:blueMod", Modifier::BlueMod},
+        {"a:blueOff", Modifier::BlueOff},   {"a:hue", Modifier::Hue},           {"a:hueMod", Modifier::HueMod},
+        {"a:hueOff", Modifier::HueOff},     {"a:sat", Modifier::Sat},           {"a:satMod", Modifier::SatMod},
+        {"a:satOff", Modifier::SatOff},     {"a:lum", Modifier::Lum},           {"a:lumMod", Modifier::LumMod},
+        {"a:lumOff", Modifier::LumOff},
+    };
+    for (pugi::xml_node m : color.children()) {
+        const std::string_view name = m.name();
+        const auto known = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& k) { return k.first == name; });
+        if (known == std::end(kNames)) continue;  // alpha and its kin, or unknown
+        const Modifier modifier = known->second;
+        const bool takesValue = modifier != Modifier::Comp && modifier != Modifier::Inv && modifier != Modifier::Gray &&
+                                modifier != Modifier::Gamma && modifier != Modifier::InvGamma;
+        int value = 0;
+        if (takesValue) {
+            const auto read = percentValue(m.attribute("val"));
+            if (!read) continue;  // malformed: the colour stays as it was
+            value = *read;
+        }
+        addModifier(modifier, value);
+    }
 }
 
 std::size_t ColorSpec::hash() const {
@@ -179,9 +300,11 @@ std::optional<std::uint32_t> ColorSpec::resolve(const ColorContext& context) con
         if (it == context.scheme->end()) return std::nullopt;  // phClr and unknown slots stay automatic
         rgb = it->second;
     }
-    for (std::size_t i = 0; i < firstCount_; ++i) rgb = apply(rgb, firstModifiers_[i].modifier, firstModifiers_[i].value);
-    for (const auto& [modifier, value] : moreModifiers_) rgb = apply(rgb, modifier, value);
-    return rgb;
+    if (firstCount_ == 0) return rgb;
+    WorkingColor color(rgb);
+    for (std::size_t i = 0; i < firstCount_; ++i) transform(color, firstModifiers_[i].modifier, firstModifiers_[i].value);
+    for (const auto& [modifier, value] : moreModifiers_) transform(color, modifier, value);
+    return color.rgb();
 }
 
 ColorScheme readColorScheme(const pugi::xml_node& clrScheme) {

@@ -25,9 +25,15 @@ struct ColorContext {
     const ColorScheme* scheme = nullptr;     // dk1 -> 0xRRGGBB ...
 };
 
+class WorkingColor;
+
 // A DrawingML colour as written (a:srgbClr, a:schemeClr, a:sysClr,
-// a:prstClr, a:scrgbClr, a:hslClr) with its modifiers, resolved to RGB once
-// the slide's colour context is known.
+// a:prstClr, a:scrgbClr, a:hslClr) with its transforms, resolved to RGB once
+// the slide's colour context is known. The transforms apply in document
+// order, each in its own colour space: tint, shade, inv, gamma, invGamma and
+// the red/green/blue ones in linear RGB; hue, sat, lum and comp in HSL; gray
+// as the linear luminance. alpha has no RTF form and is passed over, as are
+// unknown and malformed transforms.
 class ColorSpec {
 public:
     // From a fill element such as a:solidFill; nullopt when it holds no colour.
@@ -46,10 +52,14 @@ private:
     Kind kind_ = Kind::Rgb;
     std::uint32_t rgb_ = 0;
     std::string scheme_;
-    enum class Modifier : std::uint8_t { LumMod, LumOff, Tint, Shade };
+    enum class Modifier : std::uint8_t {
+        Tint, Shade, Comp, Inv, Gray, Gamma, InvGamma,
+        Red, RedMod, RedOff, Green, GreenMod, GreenOff, Blue, BlueMod, BlueOff,
+        Hue, HueMod, HueOff, Sat, SatMod, SatOff, Lum, LumMod, LumOff,
+    };
     struct Adjustment {
         Modifier modifier;
-        int value;  // 1/1000 %
+        int value;  // 1/1000 %; for hue and hueOff 1/60000 degree
         bool operator==(const Adjustment&) const = default;
     };
     // In document order. Colours mostly carry one or two modifiers: the first
@@ -59,7 +69,8 @@ private:
     std::size_t firstCount_ = 0;
     std::vector<Adjustment> moreModifiers_;
     void addModifier(Modifier modifier, int value);
-    static std::uint32_t apply(std::uint32_t rgb, Modifier modifier, int value);
+    void readModifiers(const pugi::xml_node& color);
+    static void transform(WorkingColor& color, Modifier modifier, int value);
 };
 
 // The colour scheme of a theme (a:clrScheme): dk1, lt1, ..., accent1..6, hlink, folHlink.

@@ -54,8 +54,9 @@ CharFormat RunFormats::resolve(const RunProperties& own, const RunProperties& le
     f.underline = own.underline.value_or(level.underline.value_or(Underline::None));
     if (const auto& b = own.baseline ? own.baseline : level.baseline)
         f.baseline = *b > 0 ? Baseline::Super : *b < 0 ? Baseline::Sub : Baseline::Normal;
-    if (const auto& sz = own.sizeHundredths ? own.sizeHundredths : level.sizeHundredths)
-        f.sizeHalfPoints = static_cast<int>(std::lround(*sz / 50.0));
+    // A size that nothing in the chain gives is shown as 18 pt.
+    const auto& sz = own.sizeHundredths ? own.sizeHundredths : level.sizeHundredths;
+    f.sizeHalfPoints = sz ? static_cast<int>(std::lround(*sz / 50.0)) : kDefaultSizeHalfPoints;
     // The typeface and its character set come as a pair from one level.
     const bool ownFace = own.typeface || !level.typeface;
     const std::optional<std::string>& typeface = ownFace ? own.typeface : level.typeface;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Cp1252.h"
 #include "presentation/Utf8.h"
 
 namespace sw::pres {
@@ -14,15 +15,21 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
-void appendUnit(std::string& out, unsigned unit) {
+void appendUnit(std::string& out, unsigned unit, char32_t character) {
+    static constexpr char kHex[] = "0123456789abcdef";
     // RTF parameters are signed 16-bit: units above 0x7FFF are written negative.
     int n = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
     out += "\\u";
     out += std::to_string(n);
-    // A hex-escaped '?' as the one fallback character (\uc1): a bare '?' would
-    // be taken as the delimiter by some readers, which then skip the next
-    // real character as the fallback.
-    out += "\\'3f";
+    // The one fallback character (\uc1) for readers without Unicode: the
+    // character's byte in the document's code page (\ansicpg1252), else '?'.
+    // Hex-escaped either way: a bare '?' would be taken as the delimiter by
+    // some readers, which then skip the next real character as the fallback.
+    const int byte = platform::UnicodeToCp1252(character);
+    const unsigned fallback = byte > 0 ? static_cast<unsigned>(byte) : '?';
+    out += "\\'";
+    out += kHex[fallback >> 4];
+    out += kHex[fallback & 15];
 }
 
 }  // namespace
@@ -49,11 +56,11 @@ void appendRtfText(std::string& out, std::string_view utf8) {
         } else if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else if (cp < 0x10000) {
-            appendUnit(out, static_cast<unsigned>(cp));
+            appendUnit(out, static_cast<unsigned>(cp), cp);
         } else {
             char32_t v = cp - 0x10000;
-            appendUnit(out, 0xD800 + static_cast<unsigned>(v >> 10));
-            appendUnit(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+            appendUnit(out, 0xD800 + static_cast<unsigned>(v >> 10), U'?');
+            appendUnit(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF), U'?');
         }
     }
 }

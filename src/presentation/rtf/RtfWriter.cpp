@@ -230,11 +230,13 @@ void RtfWriter::appendHeader(std::string& h) const {
         appendControl(h, "\\blue", static_cast<int>(c & 0xFF));
         h += ';';
     }
+    // The heading styles carry no character property: each paragraph starts
+    // with \plain and its runs state their own formatting, so that no reader
+    // shows a run bold (or in another size) because its style says so.
     h += "}\r\n{\\stylesheet{\\s0\\f0\\fs24 Normal;}\r\n";
     for (int level = 0; level <= kMaxLevel; ++level) {
         h += "{\\s" + std::to_string(level + 1) + "\\outlinelevel" + std::to_string(level) + "\\sbasedon0\\snext0";
-        if (level == 0) h += "\\b\\f0\\fs32";
-        else h += "\\li" + std::to_string(level * kIndentPerLevel) + "\\f0\\fs24";
+        if (level > 0) h += "\\li" + std::to_string(level * kIndentPerLevel);
         h += " heading " + std::to_string(level + 1) + ";}\r\n";
     }
     h += "}\r\n";

@@ -75,6 +75,25 @@ TEST(PptFormatting, TextBeyondTheCharacterRunsTakesTheMasterFormat) {
     EXPECT_EQ(r.text, "1: abcdef\n");
 }
 
+// A run without a size takes the master's size for its level, and 18 pt
+// where the master gives none (a master without text styles, or a level it
+// does not style).
+TEST(PptFormatting, SizeFallsBackToTheMasterLevelThenTo18Points) {
+    const struct { const char* what; bool masterStyles; const char* runs; } cases[] = {
+        {"the master's sizes per level", true, "run b sz=88 font=Georgia\nrun sz=64 font=Arial\n"},
+        {"a master without text styles", false, "run sz=36\nrun sz=36\n"},
+    };
+    for (const auto& c : cases) {
+        DeckSpec deck = styledDeck();
+        if (!c.masterStyles) deck.masterStyles.clear();
+        SlideSpec s;
+        s.listBlocks.push_back({0, u"Title", false, {}, {}});
+        s.listBlocks.push_back({1, u"Body", false, {}, {}});
+        deck.slides.push_back(s);
+        EXPECT_EQ(runLines(readBytes(buildPpt(deck)).trace), c.runs) << c.what;
+    }
+}
+
 TEST(PptFormatting, UnreadableMasterStyleOnlyCostsFormatting) {
     DeckSpec deck;
     deck.masterStyles = {atom(0x0FA3, u16le(1) + u32le(0x00800000), 1)};  // reserved paragraph bits

@@ -22,7 +22,8 @@ TEST(PptPlaceholders, TextOnlyInTheDrawing) {
     s.shapes.push_back({15, block(6, u"Centred title"), std::nullopt});
     auto r = readBytes(deckOf(s));
     EXPECT_EQ(r.text, "0: Centred title\n1: Subtitle\n");
-    EXPECT_NE(r.trace.find("title\n      para 0\n        run\n          text \"Centred title\""), std::string::npos) << r.trace;
+    EXPECT_NE(r.trace.find("title\n      para 0\n        run sz=36\n          text \"Centred title\""), std::string::npos)
+        << r.trace;
 }
 
 TEST(PptPlaceholders, RolesComeFromThePlaceholderNotTheTextType) {
