@@ -14,8 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/TkdApp.h"
-#include "app/TkdProject.h"
+#include "project/ConverterIdentity.h"
+#include "project/TkdApp.h"
+#include "project/TkdProject.h"
 #include "engine/TkdConvertor.h"
 #include "platform/ProgramFiles.h"
 #include "search/TkdBatch.h"
@@ -57,12 +58,10 @@ public:
 };
 
 void BM_SearchAndHandOut(benchmark::State& state) {
-    SkipLockFiles = true;
     TkdApp app("/some/dir/slidewright", "");
     TkdProject project(app, sw::platform::ProgramFiles(app.ExeName, treeRoot + "program/"));
+    WriteConverterIdentity(project);
     project.ConvertorClass = TkdConvertor::Create<NullConvertor>;
-    project.TargetExt = ".rtf";
-    project.ShortName = "pres2doc";
     project.SetValue("ThreadsCount", std::to_string(state.range(0)));
     TkdMatch matcher;
     int listed = 0;
@@ -92,9 +91,9 @@ BENCHMARK(BM_SearchAndHandOut)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillise
 
 // The walk alone: what the hand-out to workers adds shows against this.
 void BM_SearchOnly(benchmark::State& state) {
-    SkipLockFiles = true;
     TkdApp app("/some/dir/slidewright", "");
     TkdProject project(app, sw::platform::ProgramFiles(app.ExeName, treeRoot + "program/"));
+    WriteConverterIdentity(project);
     TkdMatch matcher;
     int listed = 0;
     for (auto _ : state) {

@@ -2,38 +2,20 @@
 
 #include <cstdio>
 
-#include "app/TkdApp.h"
 #include "app/TkdMain.h"
-#include "app/TkdProject.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdPRES2DOC.h"
+#include "project/ConverterIdentity.h"
+#include "project/TkdApp.h"
+#include "project/TkdProject.h"
 #include "search/TkdBatch.h"
 #include "search/TkdMatch.h"
 #include "support/TkdInfo.h"
-
-namespace {
-
-// The values that make the generic batch machinery this converter.
-void WriteConverterIdentity(TkdProject& project) {
-    project.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
-    project.SourceMask = "*.ppt?";
-    project.SourceFilter = "PowerPoint Workbook (*.ppt;*.pptx)|*.ppt;*.pptx";
-    project.TargetExt = ".rtf";
-    project.ShortName = "pres2doc";
-    project.ProjectExt = ".batch-" + project.ShortName;
-    project.ProjectFilter = "Slidewright Project|*" + project.ProjectExt;
-    project.Title = "Slidewright Converter";
-    project.Version = SW_VERSION;
-    SkipLockFiles = true;
-}
-
-}  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
     sw::engine::RegisterBuiltinPowerPoint();
 
     TkdApp kdApp(argc, argv);
-    RunningWorkers = 0;
     // Chosen once, so that every file beside the program is read and written in one place.
     const auto files = sw::platform::ProgramFiles::Choose(kdApp.ExeName);
     TkdInfo kdInfo(kdApp, files);
@@ -48,6 +30,7 @@ int RunProgram(int argc, const char* const* argv) {
     kdMain.Matcher = &kdMatch;
 
     WriteConverterIdentity(kdProject);
+    kdProject.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
 
     if (kdProject.PureConsole() && kdProject.Source().find("http") == std::string::npos) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/OptionKeys.h"
-#include "app/TkdProject.h"
+#include "project/OptionKeys.h"
+#include "project/TkdProject.h"
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
@@ -97,7 +97,6 @@ void TkdMain::Run() {
 
     Convertor = TkdConvertor::CreateWorkers(*Batch, project_.TargetDir(),
                                             [this](TkdBatch& batch, TkdNode& node) { FileDone(batch, node); });
-    RunningWorkers = Convertor->WorkerCount();
     std::string notStarted;
     try {
         const int started = Convertor->Start();
@@ -112,7 +111,7 @@ void TkdMain::Run() {
 
     // The workers lower RunningWorkers as they end; a short poll notices the
     // end of the run soon after the last worker, at no real cost.
-    while (RunningWorkers.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (Convertor->RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Convertor.reset();  // every worker has ended: join the threads
     EndSearch();        // ... and the search, which they used up
     Report();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/TextCompare.h"
-#include "app/TkdProject.h"
+#include "project/TkdProject.h"
 #include "platform/Dispatcher.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -13,8 +13,6 @@
 #include "search/TkdNode.h"
 
 namespace fs = sw::platform;
-
-std::atomic<int> RunningWorkers{0};
 
 struct TkdConvertor::FinishCall {
     std::mutex lock;
@@ -24,7 +22,10 @@ struct TkdConvertor::FinishCall {
 };
 
 TkdConvertor::TkdConvertor(TkdBatch& Batch, int Count, const TkdEntryCallback& OnConverted)
-    : TkdWorkBase(Batch), OnConverted(OnConverted), workerCount_(Count < 1 ? 1 : Count) {}
+    : TkdWorkBase(Batch),
+      OnConverted(OnConverted),
+      workerCount_(Count < 1 ? 1 : Count),
+      running_(std::make_shared<std::atomic<int>>(workerCount_)) {}
 
 TkdConvertor::~TkdConvertor() {
     // Every worker winds down at once; then each is joined as it goes, one
@@ -50,6 +51,7 @@ std::unique_ptr<TkdConvertor> TkdConvertor::CreateWorkers(TkdBatch& Batch, const
     for (int count = head->WorkerCount() - 1; count >= 1; --count) {
         tail->next_ = create(Batch, count, OnConverted);
         tail = tail->next_.get();
+        tail->running_ = head->running_;
     }
     return head;
 }
@@ -67,7 +69,7 @@ int TkdConvertor::Start() {
             // so they will never lower RunningWorkers; an owner waiting for
             // it to reach 0 must not wait for them. Those that run do the job.
             Batch().LockList();
-            RunningWorkers -= worker->WorkerCount();
+            running_->fetch_sub(worker->WorkerCount());
             Batch().UnlockList();
             for (TkdConvertor* idle = worker; idle; idle = idle->next_.get()) idle->Terminate();
             if (started == 0) throw;
@@ -143,7 +145,7 @@ void TkdConvertor::WorkerEnding() {
         }
     }
     Batch().LockList();
-    RunningWorkers.fetch_sub(1);
+    running_->fetch_sub(1);
     Batch().UnlockList();
 }
 

@@ -5,16 +5,11 @@
 #include <mutex>
 #include <string>
 
-#include "app/TkdConvertorClass.h"
+#include "project/TkdConvertorClass.h"
 #include "search/TkdWorkBase.h"
 
 class TkdProject;
 namespace sw::platform { class Dispatcher; }
-
-// Workers still running, process-wide. An owner without a message loop sets it
-// to the head's WorkerCount before Start and waits while it is above 0; each
-// worker lowers it by one as it ends, holding the batch lock.
-extern std::atomic<int> RunningWorkers;
 
 // One worker of a conversion chain. The owner creates the chain with
 // CreateWorkers and talks to the head only; the head owns Next, which owns its
@@ -82,6 +77,11 @@ public:
     void SetOnFinish(std::function<void()> Handler, sw::platform::Dispatcher* Dispatcher);
 
     int WorkerCount() const { return workerCount_; }
+    // Workers of this chain still running: WorkerCount when the chain is made;
+    // each worker lowers it by one as it ends, holding the batch lock, and
+    // Start takes off those whose threads could not be made. An owner without
+    // a message loop waits while it is above 0.
+    int RunningWorkers() const { return running_->load(); }
     TkdConvertor* Next() const { return next_.get(); }
     void Abandon() override;
 
@@ -145,6 +145,7 @@ private:
     sw::platform::Dispatcher* dispatcher_ = nullptr;
     std::unique_ptr<TkdConvertor> next_;
     int workerCount_;
+    std::shared_ptr<std::atomic<int>> running_;  // one count for the whole chain
     bool ownerTold_ = false;      // worker thread only: OnConverted was called for Current
     std::string claimedName_;     // worker thread only: the target name Current claimed
     std::string claimHolder_;     // ... and who held it already ("" when Current has it)

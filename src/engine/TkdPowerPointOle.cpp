@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/TkdProject.h"
+#include "project/TkdProject.h"
 #include "platform/Paths.h"
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/OleRegistry.h"

@@ -3,13 +3,12 @@
 #include <stdexcept>
 
 #include "platform/TextCompare.h"
-#include "app/TkdProject.h"
+#include "project/TkdProject.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
 #include "search/FolderWalker.h"
 #include "search/TkdMatch.h"
 
-std::atomic<bool> SkipLockFiles{false};
 
 namespace {
 constexpr int AnnounceEvery = 64;
@@ -65,7 +64,7 @@ void TkdBatch::Execute() {
             settings.Subfolders = subfolders_;
         }
         settings.SkipHidden = skipHidden;
-        settings.SkipLockFiles = SkipLockFiles.load();
+        settings.SkipLockFiles = project_.SkipLockFiles;
         // The mask's pattern is the same for every file of the search.
         const std::string maskPattern = WildcardToRegex(settings.Mask);
         FolderWalker walker(

@@ -9,15 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/TkdConvertorClass.h"
+#include "project/TkdConvertorClass.h"
 #include "search/TkdNode.h"
 
 class TkdProject;
 class TkdMatchBase;
-
-// Passes over "~$" lock files in every search. Start-up sets it (the converter
-// identity asks for it); false until then.
-extern std::atomic<bool> SkipLockFiles;
 
 // The file list of one conversion job and the search thread that fills it.
 //

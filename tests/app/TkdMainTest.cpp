@@ -6,10 +6,14 @@
 #include <set>
 #include <thread>
 
+#include "ExampleDecks.h"
+#include "ProjectFixture.h"
 #include "TempDir.h"
 #include "app/TkdMain.h"
-#include "app/TkdProject.h"
+#include "project/TkdProject.h"
+#include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdConvertor.h"
+#include "engine/TkdPRES2DOC.h"
 #include "platform/TextFile.h"
 #include "search/TkdBatch.h"
 #include "search/TkdMatch.h"
@@ -17,54 +21,24 @@
 
 namespace {
 
-// Writes the target, or fails for names holding "bad", after a short pause
-// that lets the workers finish out of order.
-class FakeConverter : public TkdConvertor {
-public:
-    using TkdConvertor::TkdConvertor;
-
-protected:
-    void ConvertFile(TkdBatch& batch, TkdNode& node) override {
-        const std::string target = BuildTarget(batch, node);
-        if (target.empty()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(node.Index % 3));
-        if (node.Source.find("bad") != std::string::npos) {
-            node.ResultText = "Cannot open " + node.Source;
-            node.Status = 2;
-            batch.ReportFailure("Cannot open the file");
-            return;
-        }
-        sw::test::writeFile(target, "{\\rtf1}");
-        node.ResultText = target;
-        node.Status = 1;
-        batch.ReportSuccess();
-    }
-};
-
-struct UnattendedRun {
-    sw::test::TempDir tmp;
-    std::string exe = tmp.dir() + "bin/slidewright";
-    TkdApp app{exe, ""};
+// The unattended run with the program's own converter and engine, on the
+// project fixture; what would be opened in the browser is recorded.
+struct UnattendedRun : sw::test::ProjectFixture {
     std::vector<std::string> opened;
-    TkdInfo info{app, sw::platform::ProgramFiles(exe, tmp.dir() + "bin"),
-                 [this](const std::string& t) { opened.push_back(t); }};
-    TkdProject project{app, sw::platform::ProgramFiles(exe, tmp.dir() + "bin")};
-    TkdMatch match;
-    TkdMain main{project, info};
-    std::string Options(const std::string& more) const {
-        return "Source=" + tmp.dir() + "in/*.ppt?\nTarget=" + tmp.dir() + "out/\nLogFile=" + tmp.dir() + "run.log\n" + more;
-    }
-
+    TkdInfo info{*app, Files(), [this](const std::string& t) { opened.push_back(t); }};
+    TkdMain main{*project, info};
     std::vector<std::string> warnings;
+    const std::string deck = sw::test::exampleTalkPptx();
 
     UnattendedRun() {
+        sw::engine::RegisterBuiltinPowerPoint();
+        project->ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
+        info.Project = project.get();
+        main.Matcher = &matcher;
         main.Warn = [this](const std::string& w) { warnings.push_back(w); };
-        project.ConvertorClass = &TkdConvertor::Create<FakeConverter>;
-        project.TargetExt = ".rtf";
-        project.ShortName = "pres2doc";
-        project.Title = "Slidewright Converter";
-        info.Project = &project;
-        main.Matcher = &match;
+    }
+    std::string Options(const std::string& more) const {
+        return "Source=" + In() + "*.ppt?\nTarget=" + Out() + "\nLogFile=" + tmp.dir() + "run.log\n" + more;
     }
     std::vector<std::string> Log() { return sw::platform::SplitLines(sw::test::readFile(tmp.dir() + "run.log")); }
 };
@@ -73,11 +47,11 @@ struct UnattendedRun {
 
 TEST(TkdMain, ConvertsEveryFileLogsOneWholeLineEachAndCounts) {
     UnattendedRun r;
-    for (int i = 0; i < 30; ++i) r.tmp.write("in/deck" + std::to_string(i) + ".pptx", "x");
+    for (int i = 0; i < 30; ++i) r.tmp.write("in/deck" + std::to_string(i) + ".pptx", r.deck);
     r.tmp.write("in/bad1.ppt", "x");
     r.tmp.write("in/bad2.ppt", "x");
     r.tmp.write("in/notes.txt", "x");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out\nThreadsCount=3\n"
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out\nThreadsCount=3\n"
                              "LogFile=" + r.tmp.dir() + "run.log");
     r.main.Run();
 
@@ -96,14 +70,15 @@ TEST(TkdMain, ConvertsEveryFileLogsOneWholeLineEachAndCounts) {
     EXPECT_EQ(r.info.StoreValue("S"), "30");
     EXPECT_EQ(r.info.StoreValue("F"), "2");
     ASSERT_EQ(r.opened.size(), 1u);  // one report, the message once
-    EXPECT_NE(r.opened[0].find("/net/?a=err&e=Cannot%20open%20the%20file&p=pres2doc"), std::string::npos) << r.opened[0];
-    EXPECT_EQ(RunningWorkers.load(), 0);
+    // The engine's own messages, one for each bad file.
+    EXPECT_NE(r.opened[0].find("/net/?a=err&e="), std::string::npos) << r.opened[0];
+    EXPECT_NE(r.opened[0].find("bad1.ppt%20is%20not%20a%20presentation"), std::string::npos) << r.opened[0];
 }
 
 TEST(TkdMain, EmptySourceFolderWritesAnEmptyLogAndNoReport) {
     UnattendedRun r;
     std::filesystem::create_directories(r.tmp.path() / "in");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\nThreadsCount=0\n"
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\nThreadsCount=0\n"
                              "LogFile=" + r.tmp.dir() + "run.log");
     r.main.Run();
     EXPECT_EQ(sw::test::readFile(r.tmp.dir() + "run.log"), "");
@@ -115,7 +90,7 @@ TEST(TkdMain, SkippedFileLogsSuccessWithAnEmptyResult) {
     UnattendedRun r;
     const std::string source = r.tmp.write("in/a.ppt", "x").string();
     r.tmp.write("out/a.rtf", "old");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\nIsOverwrite=skip\n"
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\nIsOverwrite=skip\n"
                              "LogFile=" + r.tmp.dir() + "run.log");
     r.main.Run();
     EXPECT_EQ(r.Log(), std::vector<std::string>{"Success => " + source + " => "});
@@ -125,7 +100,7 @@ TEST(TkdMain, SkippedFileLogsSuccessWithAnEmptyResult) {
 TEST(TkdMain, EmptyTargetIsRefusedBeforeAnythingIsSearched) {
     UnattendedRun r;
     r.tmp.write("in/a.ppt", "x");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nLogFile=" + r.tmp.dir() + "run.log");
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nLogFile=" + r.tmp.dir() + "run.log");
     EXPECT_THROW(r.main.Run(), TkdRunRefused);
     EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "run.log"));
     EXPECT_EQ(r.info.StoreValue("C"), "");
@@ -133,8 +108,8 @@ TEST(TkdMain, EmptyTargetIsRefusedBeforeAnythingIsSearched) {
 
 TEST(TkdMain, UnwritableLogFailsAfterEverythingIsConvertedAndCounted) {
     UnattendedRun r;
-    r.tmp.write("in/a.ppt", "x");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\n"
+    r.tmp.write("in/a.pptx", r.deck);
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "out/\n"
                              "LogFile=" + r.tmp.dir() + "missing/folder/run.log");
     try {
         r.main.Run();
@@ -150,7 +125,7 @@ TEST(TkdMain, OptionsThatCannotBeUsedAreWarnedAboutAndTheRunGoesOn) {
     UnattendedRun r;
     r.tmp.write("in/a.ppt", "x");
     r.tmp.write("in/sub/b.ppt", "x");
-    r.project.SetOptionsText(r.Options("Subdirs=1\nThreadsCount=lots\nRegExt=(\nIsOverwrite=No"));
+    r.project->SetOptionsText(r.Options("Subdirs=1\nThreadsCount=lots\nRegExt=(\nIsOverwrite=No"));
     r.main.Run();
     ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
     EXPECT_EQ(r.warnings[0], "unknown option \"Subdirs\" is ignored (did you mean Subdir?)");
@@ -170,7 +145,7 @@ TEST(TkdMain, MissingSourceFoldersAndRemoteAddressesAreRefused) {
         UnattendedRun r;
         r.tmp.write("in/a.ppt", "x");
         auto local = [&](const char* text) { return std::string(text).find("file:") == 0 ? text : r.tmp.dir() + text; };
-        r.project.SetOptionsText("Source=" + local(c.source) + "\nTarget=" + local(c.target) + "\nLogFile=" + local(c.log));
+        r.project->SetOptionsText("Source=" + local(c.source) + "\nTarget=" + local(c.target) + "\nLogFile=" + local(c.log));
         std::string says = c.says;
         if (auto at = says.find("{}"); at != std::string::npos) says.replace(at, 2, r.tmp.dir());
         try {
@@ -188,9 +163,9 @@ TEST(TkdMain, MissingSourceFoldersAndRemoteAddressesAreRefused) {
 // Every path option takes a file: address as the path it stands for.
 TEST(TkdMain, FileAddressesStandForTheirPathsInEveryPathOption) {
     UnattendedRun r;
-    r.tmp.write("in/my deck.ppt", "x");
+    r.tmp.write("in/my deck.pptx", r.deck);
     const std::string url = "file://" + r.tmp.dir();
-    r.project.SetOptionsText("Source=" + url + "in/*.ppt?\nTarget=" + url + "out%20put/\nLogFile=file://localhost" +
+    r.project->SetOptionsText("Source=" + url + "in/*.ppt?\nTarget=" + url + "out%20put/\nLogFile=file://localhost" +
                              r.tmp.dir() + "run%20log.txt");
     r.main.Run();
     EXPECT_TRUE(std::filesystem::exists(r.tmp.dir() + "out put/my deck.rtf"));
@@ -201,14 +176,14 @@ TEST(TkdMain, FileAddressesStandForTheirPathsInEveryPathOption) {
 // A file name may hold a line break: one file is still one log line.
 TEST(TkdMain, ControlCharactersInNamesAreEscapedSoThatOneFileIsOneLine) {
     UnattendedRun r;
-    const std::string forged = r.tmp.write("in/x.ppt\nSuccess => fake.ppt", "x").string();
-    r.tmp.write("in/tab\there\\.ppt", "x");
-    r.project.SetOptionsText(r.Options(""));
+    const std::string forged = r.tmp.write("in/x.ppt\nSuccess => fake.pptx", r.deck).string();
+    r.tmp.write("in/tab\there\\.pptx", r.deck);
+    r.project->SetOptionsText(r.Options(""));
     r.main.Run();
     const auto log = r.Log();
     ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
     for (const auto& line : log) EXPECT_EQ(line.find('\t'), std::string::npos) << line;
-    EXPECT_NE(std::find(log.begin(), log.end(), "Success => " + r.tmp.dir() + "in/tab\\there\\\\.ppt => " +
+    EXPECT_NE(std::find(log.begin(), log.end(), "Success => " + r.tmp.dir() + "in/tab\\there\\\\.pptx => " +
                                                     r.tmp.dir() + "out/tab\\there_.rtf"),
               log.end())
         << ::testing::PrintToString(log);
@@ -239,10 +214,10 @@ TEST(TkdMain, ARunEndingByAnErrorStopsItsSearchFirst) {
     for (int i = 0; i < 2000; ++i) r.tmp.write("in/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".ppt", "x");
     CountingMatcher matcher;
     r.main.Matcher = &matcher;
-    r.project.ConvertorClass = [](TkdBatch&, int, const TkdEntryCallback&) -> std::unique_ptr<TkdConvertor> {
+    r.project->ConvertorClass = [](TkdBatch&, int, const TkdEntryCallback&) -> std::unique_ptr<TkdConvertor> {
         throw std::runtime_error("no converter today");
     };
-    r.project.SetOptionsText(r.Options("Subdir=1"));
+    r.project->SetOptionsText(r.Options("Subdir=1"));
     EXPECT_THROW(r.main.Run(), std::runtime_error);
     const int calls = matcher.calls.load();
     EXPECT_LT(calls, 4000);  // the walk was cut short
@@ -254,8 +229,8 @@ TEST(TkdMain, ARunEndingByAnErrorStopsItsSearchFirst) {
 // that does not exist yet is written like any other.
 TEST(TkdMain, ALogInsideANewTargetFolderIsWritten) {
     UnattendedRun r;
-    r.tmp.write("in/a.ppt", "x");
-    r.project.SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "new/out/\nLogFile=" +
+    r.tmp.write("in/a.pptx", r.deck);
+    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nTarget=" + r.tmp.dir() + "new/out/\nLogFile=" +
                              r.tmp.dir() + "new/out/run.log");
     r.main.Run();
     EXPECT_EQ(sw::platform::SplitLines(sw::test::readFile(r.tmp.dir() + "new/out/run.log")).size(), 1u);

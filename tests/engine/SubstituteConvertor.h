@@ -11,9 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "ProjectFixture.h"
 #include "TempDir.h"
-#include "app/TkdApp.h"
-#include "app/TkdProject.h"
+#include "project/TkdApp.h"
+#include "project/TkdProject.h"
 #include "engine/TkdConvertor.h"
 #include "platform/Dispatcher.h"
 #include "platform/FileSystem.h"
@@ -130,7 +131,6 @@ private:
 class ConvertorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SkipLockFiles = true;
         project.ConvertorClass = [this](TkdBatch& batch, int count, const TkdEntryCallback& onConverted) {
             {
                 std::lock_guard guard(script.lock);
@@ -140,25 +140,20 @@ protected:
             static_cast<SubstituteConvertor&>(*worker).script = &script;
             return worker;
         };
-        project.TargetExt = ".rtf";
-        project.ShortName = "pres2doc";
-        RunningWorkers = 0;
     }
-    void TearDown() override { SkipLockFiles = false; }
 
-    std::string In() const { return tree.dir() + "in/"; }
-    std::string Out() const { return tree.dir() + "out/"; }
+    std::string In() const { return fixture.In(); }
+    std::string Out() const { return fixture.Out(); }
     std::string File(const std::string& relative) const { return tree.write("in/" + relative, "deck").string(); }
 
     // Searches In() and converts what it lists, the unattended way: waits for
-    // RunningWorkers to reach 0. Returns the batch for inspection.
+    // the chain's running workers to reach 0. Returns the batch for inspection.
     std::unique_ptr<TkdBatch> Run(const std::string& mask = "*.ppt?", bool subfolders = true) {
         auto batch = std::make_unique<TkdBatch>(project, &matcher);
         batch->StartSearch(In() + mask, Out(), subfolders);
         auto chain = TkdConvertor::CreateWorkers(*batch, Out(), Recorder());
-        RunningWorkers = chain->WorkerCount();
         chain->Start();
-        WaitForRunningWorkers();
+        WaitForRunningWorkers(*chain);
         return batch;
     }
     TkdEntryCallback Recorder() {
@@ -167,19 +162,18 @@ protected:
             told.push_back(node.Source);
         };
     }
-    static void WaitForRunningWorkers() {
+    static void WaitForRunningWorkers(const TkdConvertor& chain) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (RunningWorkers > 0) {
+        while (chain.RunningWorkers() > 0) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "workers never ended";
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
-    sw::test::TempDir programFiles;
-    sw::test::TempDir tree;
-    TkdApp app{"/some/dir/slidewright", ""};
-    TkdProject project{app, sw::platform::ProgramFiles(app.ExeName, programFiles.dir())};
-    TkdMatch matcher;
+    sw::test::ProjectFixture fixture;
+    const sw::test::TempDir& tree = fixture.tmp;
+    TkdProject& project = *fixture.project;
+    TkdMatch& matcher = fixture.matcher;
     ConverterScript script;
     std::mutex told_lock;
     std::vector<std::string> told;  // sources, in OnConverted order

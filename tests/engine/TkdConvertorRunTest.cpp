@@ -5,7 +5,17 @@
 
 #include "SubstituteConvertor.h"
 
-class ConvertorRun : public ConvertorFixture {};
+class ConvertorRun : public ConvertorFixture {
+protected:
+    // What releasing the chain does (every worker abandoned, then joined),
+    // with the running count looked at before the workers go.
+    static void ReleaseKeepingTheCount(std::unique_ptr<TkdConvertor>& chain) {
+        chain->Abandon();
+        for (TkdConvertor* worker = chain.get(); worker; worker = worker->Next()) worker->WaitFor();
+        EXPECT_EQ(chain->RunningWorkers(), 0);
+        chain.reset();
+    }
+};
 
 // Many entries while the search is still adding them, on 1, 3 and 8 workers.
 class ConvertorWorkers : public ConvertorFixture, public ::testing::WithParamInterface<int> {};
@@ -20,7 +30,6 @@ TEST_P(ConvertorWorkers, EveryListedFileIsConvertedAndReportedExactlyOnce) {
     ASSERT_EQ(batch->Count(), Folders * PerFolder);
     EXPECT_EQ(batch->Succeeded(), batch->Count());
     EXPECT_EQ(batch->Failed(), 0);
-    EXPECT_EQ(RunningWorkers.load(), 0);
     EXPECT_EQ(told.size(), static_cast<std::size_t>(batch->Count()));
     EXPECT_EQ(std::set<std::string>(told.begin(), told.end()).size(), told.size());
     for (TkdNode* node : batch->Entries()) {
@@ -130,17 +139,16 @@ TEST_F(ConvertorRun, OnFinishRunsOnTheOwnersThreadOncePerWorker) {
     chain->SetOnFinish(
         [&] {
             finishedOn.push_back(std::this_thread::get_id());
-            runningAtFinish.push_back(RunningWorkers.load());
+            runningAtFinish.push_back(chain->RunningWorkers());
         },
         &dispatcher);
-    RunningWorkers = chain->WorkerCount();
     chain->Start();
     dispatcher.Pump(2);
-    WaitForRunningWorkers();
+    WaitForRunningWorkers(*chain);
     EXPECT_EQ(finishedOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
     // Each worker raises OnFinish before it lowers the count.
     EXPECT_EQ(runningAtFinish.front(), 2);
-    EXPECT_EQ(RunningWorkers.load(), 0);
+    EXPECT_EQ(chain->RunningWorkers(), 0);
 }
 
 TEST_F(ConvertorRun, StopThenANewChainOnTheSameBatchGoesOnWhereItStopped) {
@@ -175,10 +183,9 @@ TEST_F(ConvertorRun, StopBeforeStartEndsEveryWorkerWithoutTouchingAnEntry) {
     batch.StartSearch(In() + "*.ppt", Out(), false);
     project.SetValue("ThreadsCount", "4");
     auto chain = TkdConvertor::CreateWorkers(batch, Out(), Recorder());
-    RunningWorkers = chain->WorkerCount();
     chain->Stop();
     chain->Start();
-    WaitForRunningWorkers();
+    WaitForRunningWorkers(*chain);
     EXPECT_TRUE(told.empty());
     chain->Stop();  // harmless on ended workers
     batch.WaitFor();
@@ -189,11 +196,9 @@ TEST_F(ConvertorRun, ReleasingAChainWhileItWaitsForTheSearchReturns) {
     TkdBatch batch(project, &matcher);  // never searched: its list never completes
     project.SetValue("ThreadsCount", "3");
     auto chain = TkdConvertor::CreateWorkers(batch, Out(), Recorder());
-    RunningWorkers = chain->WorkerCount();
     chain->Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    chain.reset();
-    EXPECT_EQ(RunningWorkers.load(), 0);
+    ReleaseKeepingTheCount(chain);
 }
 
 // deck.ppt and deck.pptx, or two sub-folders flattened into one target, name
@@ -267,11 +272,9 @@ TEST_F(ConvertorRun, ALongChainIsHandledWithoutRecursionAndTheCountIsCapped) {
     int length = 0;
     for (TkdConvertor* w = chain.get(); w; w = w->Next()) ++length;
     EXPECT_EQ(length, 256);
-    RunningWorkers = chain->WorkerCount();
     EXPECT_EQ(chain->Start(), 256);
     chain->Stop();
-    chain.reset();
-    EXPECT_EQ(RunningWorkers.load(), 0);
+    ReleaseKeepingTheCount(chain);
 }
 
 // An ending worker waits for its OnFinish on the owner's thread; releasing
@@ -286,11 +289,9 @@ TEST_F(ConvertorRun, ReleasingTheChainWhileAWorkerWaitsForOnFinishReturns) {
     PumpedDispatcher dispatcher;
     std::atomic<int> finished{0};
     chain->SetOnFinish([&] { ++finished; }, &dispatcher);
-    RunningWorkers = chain->WorkerCount();
     chain->Start();
     dispatcher.WaitForPosted(3);  // every worker waits for the owner's thread
-    chain.reset();                // ... which releases the chain instead
-    EXPECT_EQ(RunningWorkers.load(), 0);
+    ReleaseKeepingTheCount(chain);  // ... which releases the chain instead
     dispatcher.Pump(3);  // the posted calls run later, and do nothing
     EXPECT_EQ(finished.load(), 0);
 }

@@ -5,9 +5,10 @@
 #include <thread>
 
 #include "ScriptedPowerPoint.h"
+#include "ProjectFixture.h"
 #include "TempDir.h"
-#include "app/TkdApp.h"
-#include "app/TkdProject.h"
+#include "project/TkdApp.h"
+#include "project/TkdProject.h"
 #include "engine/TkdPRES2DOC.h"
 #include "platform/automation/OleRegistry.h"
 #include "search/TkdBatch.h"
@@ -26,31 +27,26 @@ class PRES2DOC : public ::testing::Test {
 protected:
     void SetUp() override {
         project.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
-        project.TargetExt = ".rtf";
-        project.ShortName = "pres2doc";
         project.Counters = &counter;
-        RunningWorkers = 0;
     }
 
-    std::string In() const { return tree.dir() + "in/"; }
-    std::string Out() const { return tree.dir() + "out/"; }
+    std::string In() const { return fixture.In(); }
+    std::string Out() const { return fixture.Out(); }
 
     std::unique_ptr<TkdBatch> Run() {
         auto batch = std::make_unique<TkdBatch>(project, &matcher);
         batch->StartSearch(In() + "*.ppt?", Out(), false);
         auto chain = TkdConvertor::CreateWorkers(*batch, Out(), {});
-        RunningWorkers = chain->WorkerCount();
         chain->Start();
-        while (RunningWorkers > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (chain->RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         chain.reset();
         return batch;
     }
 
-    sw::test::TempDir programFiles;
-    sw::test::TempDir tree;
-    TkdApp app{"/some/dir/slidewright", ""};
-    TkdProject project{app, sw::platform::ProgramFiles(app.ExeName, programFiles.dir())};
-    TkdMatch matcher;
+    sw::test::ProjectFixture fixture;
+    const sw::test::TempDir& tree = fixture.tmp;
+    TkdProject& project = *fixture.project;
+    TkdMatch& matcher = fixture.matcher;
     Counter counter;
     PowerPointScript script;
     sw::automation::ScopedOleClass server{

@@ -5,21 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ProjectFixture.h"
 #include "TempDir.h"
-#include "app/TkdApp.h"
-#include "app/TkdProject.h"
-#include "platform/ProgramFiles.h"
 #include "search/TkdBatch.h"
-#include "search/TkdMatch.h"
 
-// A project of the tests' own, a source tree and a target folder.
+// The project fixture, with sources below In() and targets below Out().
 class BatchFixture : public ::testing::Test {
 protected:
-    void SetUp() override { SkipLockFiles = true; }
-    void TearDown() override { SkipLockFiles = false; }
-
-    std::string In() const { return tree.dir() + "in/"; }
-    std::string Out() const { return tree.dir() + "out/"; }
+    std::string In() const { return fixture.In(); }
+    std::string Out() const { return fixture.Out(); }
     void File(const std::string& relative) const { tree.write("in/" + relative, "x"); }
 
     // The listed paths, below the "in" folder, in list order.
@@ -37,11 +31,10 @@ protected:
         return names;
     }
 
-    sw::test::TempDir programFiles;
-    sw::test::TempDir tree;
-    TkdApp app{"/some/dir/slidewright", ""};
-    TkdProject project{app, sw::platform::ProgramFiles(app.ExeName, programFiles.dir())};
-    TkdMatch matcher;
+    sw::test::ProjectFixture fixture;
+    const sw::test::TempDir& tree = fixture.tmp;
+    TkdProject& project = *fixture.project;
+    TkdMatch& matcher = fixture.matcher;
 };
 
 using Names = std::vector<std::string>;

@@ -12,7 +12,7 @@ TEST(OpenPage, AddressesForEveryKindOfPage) {
     InfoFixture f;
     TkdInfo& info = f.Make();
     const std::string stamp = std::to_string(info.InstallStamp);
-    const std::string tail = "p=pres2doc&v=1.2.3&c=r1&i=" + stamp;  // store: v=2, R=1
+    const std::string tail = std::string("p=pres2doc&v=") + SW_VERSION + "&c=r1&i=" + stamp;  // store: v=2, R=1
     const struct { const char* kind; std::string action; const char* extra; std::string target; } cases[] = {
         {"download", "", "", kSite + "/en/pres2doc/download.htm?" + tail},
         {"", "", "", kSite + "?" + tail},
@@ -20,7 +20,7 @@ TEST(OpenPage, AddressesForEveryKindOfPage) {
         {"", "uni", "", kSite + "/net/?a=uni&" + tail},
         {"", "err&e=Bad \"x\" file", "", kSite + "/net/?a=err&e=Bad x file&" + tail},
         {"supports", "", "", std::string("mailto:") + sw::support::kSupportMail +
-                                 "?subject=Support required for Slidewright Converter 1.2.3 - " + stamp},
+                                 "?subject=Support required for Slidewright Converter " + SW_VERSION + " - " + stamp},
     };
     for (const auto& c : cases) {
         f.opened.clear();

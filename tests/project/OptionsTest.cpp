@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ProjectFixture.h"
-#include "app/OptionKeys.h"
+#include "project/OptionKeys.h"
 
 TEST(Options, LookupIsCaseInsensitiveFirstMatchWithoutTrimming) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.SetOptionsText("SOURCE=/a\r\nSource=/b\r\nTarget =/t\r\nnoequals\r\nRegExt=a=b\r\nEmpty=");
     EXPECT_EQ(p.Value("source"), "/a");
@@ -15,7 +15,7 @@ TEST(Options, LookupIsCaseInsensitiveFirstMatchWithoutTrimming) {
 }
 
 TEST(Options, SettingRewritesInPlaceAppendsAndDeletes) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.SetOptionsText("SOURCE=/a\nSubdir=1\nSource=/b");
     p.SetValue("Source", "/c");
@@ -51,7 +51,7 @@ TEST(Options, IntegerReader) {
 }
 
 TEST(Options, KeysWithTheirDefaults) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     EXPECT_FALSE(p.Subdir());
     EXPECT_TRUE(p.KeepTargetSubdirs());
@@ -79,7 +79,7 @@ TEST(Options, OverwriteAnswersAndAutoRun) {
         {"false", TkdOverwrite::No}, {"1", TkdOverwrite::Yes}, {"No", TkdOverwrite::No}, {"no", TkdOverwrite::No},
         {"Off", TkdOverwrite::No}, {"Yes", TkdOverwrite::Yes}, {"skipped", TkdOverwrite::Yes},
     };
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     for (const auto& c : cases) {
         p.SetValue("IsOverwrite", c.value);
@@ -100,7 +100,7 @@ TEST(Options, OverwriteAnswersAndAutoRun) {
 }
 
 TEST(Options, TargetDirCreatesTheFolderAndEndsWithTheDelimiter) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     const std::string target = f.tmp.dir() + "out/deep/er";
     p.SetValue("Target", target);
@@ -117,7 +117,7 @@ TEST(Options, TargetDirCreatesTheFolderAndEndsWithTheDelimiter) {
 }
 
 TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.SetOptionsText("Source=/in/*.ppt?\nSubdir=maybe\nThreadsCount=lots\nSubdirs=1\n Source = /in\nRegExt=(\n"
                      "IsOverwrite=sometimes\nDaemon=$1G\nno equals sign\n\nKeepFileTime=Yes\nLogFile=\n"

@@ -2,11 +2,11 @@
 
 #include "FakeControl.h"
 #include "ProjectFixture.h"
-#include "app/TkdPropList.h"
+#include "project/TkdPropList.h"
 
 namespace {
 
-struct Bound : ProjectFixture {
+struct Bound : sw::test::ProjectFixture {
     FakeControl source{"eSource", FakeControl::Kind::Edit};
     FakeControl subdir{"cSubdir", FakeControl::Kind::Check};
     FakeControl target{"eTarget", FakeControl::Kind::Edit};
@@ -83,7 +83,7 @@ TEST(Binding, AccessorIsMadeOnceAndUnbindingResetsTags) {
 // A control that is gone is never touched again: not by Apply or Collect,
 // and not by the project's destructor.
 TEST(Binding, AnUnboundControlIsForgotten) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     FakeControl kept{"eTarget", FakeControl::Kind::Edit};
     {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/TkdBindable.h"
+#include "project/TkdBindable.h"
 
 // A control as the window would publish it: an edit box (text property
 // "text") or a check box (boolean property "checked").

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TkdBindable.h"
+#include "project/TkdBindable.h"
 
 // The property accessor of one bound control: reads and writes a published
 // property by name (found without regard to letter case) as text.

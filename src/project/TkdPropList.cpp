@@ -1,4 +1,4 @@
-#include "app/TkdPropList.h"
+#include "project/TkdPropList.h"
 
 #include "platform/TextCompare.h"
 

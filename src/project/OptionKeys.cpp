@@ -1,8 +1,8 @@
-#include "app/OptionKeys.h"
+#include "project/OptionKeys.h"
 
 #include <array>
 
-#include "app/TkdProject.h"
+#include "project/TkdProject.h"
 #include "platform/Regex.h"
 #include "platform/TextCompare.h"
 

@@ -21,7 +21,7 @@ TEST(CommandLine, OptionTextSwitchInItsSpellings) {
         {"-P:Source=/in/a.ppt,Target=/out/", {"Source=/in/a.ppt", "Target=/out/"}},
     };
     for (const auto& c : cases) {
-        ProjectFixture f;
+        sw::test::ProjectFixture f;
         TkdProject& p = f.Make(c.arg);
         EXPECT_FALSE(p.ParseCommandLine());
         EXPECT_EQ(p.OptionLines(), c.lines) << c.arg;
@@ -31,7 +31,7 @@ TEST(CommandLine, OptionTextSwitchInItsSpellings) {
 
 TEST(CommandLine, IgnoredArgumentsOpenTheDefaultProject) {
     for (const char* arg : {"", "x", "-X", "-P", "-P:", "-q"}) {
-        ProjectFixture f;
+        sw::test::ProjectFixture f;
         f.tmp.write("slidewright.batch-pres2doc", "Source=/default/*.ppt?\r\n");
         TkdProject& p = f.Make(arg);
         EXPECT_FALSE(p.ParseCommandLine());
@@ -41,7 +41,7 @@ TEST(CommandLine, IgnoredArgumentsOpenTheDefaultProject) {
 }
 
 TEST(CommandLine, WithoutDefaultProjectTheOptionsStayEmpty) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.ParseCommandLine();
     EXPECT_TRUE(p.OptionLines().empty());
@@ -50,7 +50,7 @@ TEST(CommandLine, WithoutDefaultProjectTheOptionsStayEmpty) {
 }
 
 TEST(CommandLine, PlainPathsAreProjectsOnlyWithTheExactExtension) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     const std::string job = f.tmp.write("job.batch-pres2doc", "Source=/from/project\r\n").string();
     TkdProject& p = f.Make(job);
     p.ParseCommandLine();
@@ -78,7 +78,7 @@ TEST(CommandLine, PlainPathsAreProjectsOnlyWithTheExactExtension) {
 }
 
 TEST(CommandLine, ProjectFileDoesNotOverrideAnExistingTarget) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make(f.tmp.dir() + "talk.ppt");
     p.SetValue("Target", "/out/");
     p.ParseCommandLine();
@@ -91,7 +91,7 @@ TEST(CommandLine, ProjectFileDoesNotOverrideAnExistingTarget) {
 
 TEST(CommandLine, AbsolutePathsAreNotSwitches) {
     // "/usr/..." has the second letter "u", but it names a path here.
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     PageRecorder pages;
     TkdProject& p = f.Make(f.tmp.dir() + "in/x.ppt");
     p.PageOpener = &pages;
@@ -113,7 +113,7 @@ TEST(CommandLine, InstallAndUninstallNoticesEndTheProcess) {
         {"-Isrc=cd", "|ins|src=cd"}, {"/i", "|ins|"}, {"-U", "|uni|"}, {"-uninstall", "|uni|"},
     };
     for (const auto& c : cases) {
-        ProjectFixture f;
+        sw::test::ProjectFixture f;
         TkdProject& p = f.Make(c.arg);
         PageRecorder pages;
         p.PageOpener = &pages;

@@ -1,4 +1,4 @@
-#include "app/TkdApp.h"
+#include "project/TkdApp.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // replaces the whole text (options editor, Open): no reader may ever see a
 // half-changed list.
 TEST(OptionsConcurrency, ReadersNeverSeeAHalfChangedList) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     const std::string a = "Source=/a\r\nTarget=/ta/\r\nThreadsCount=1\r\nIsOverwrite=skip\r\n";
     const std::string b = "ThreadsCount=2\r\nSource=/b\r\nTarget=/tb/\r\nIsOverwrite=0\r\n";

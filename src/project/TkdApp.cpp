@@ -1,4 +1,4 @@
-#include "app/TkdApp.h"
+#include "project/TkdApp.h"
 
 #include "platform/Paths.h"
 #include "platform/Process.h"

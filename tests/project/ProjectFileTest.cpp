@@ -48,7 +48,7 @@ TEST(ProjectFile, ReadsEveryEncodingAndLineEnd) {
         {"Source=/x/caf\xC3\xA9\nSubdir=1\n", "UTF-8 without mark, LF only"},
     };
     for (const auto& c : cases) {
-        ProjectFixture f;
+        sw::test::ProjectFixture f;
         TkdProject& p = f.Make();
         p.ProjectFile = f.tmp.write("a.batch-pres2doc", c.bytes).string();
         p.OpenProject(true);
@@ -57,7 +57,7 @@ TEST(ProjectFile, ReadsEveryEncodingAndLineEnd) {
 }
 
 TEST(ProjectFile, KeyWithTrailingBlankIsAnotherKey) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.ProjectFile = f.tmp.write("a.batch-pres2doc", "Source =/x\r\n").string();
     p.OpenProject(true);
@@ -66,7 +66,7 @@ TEST(ProjectFile, KeyWithTrailingBlankIsAnotherKey) {
 }
 
 TEST(ProjectFile, BadFilesLeaveTheOptionsOrLoadHarmlessly) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.SetOptionsText("Source=/kept");
     p.ProjectFile = f.tmp.dir() + "missing.batch-pres2doc";
@@ -94,7 +94,7 @@ TEST(ProjectFile, BadFilesLeaveTheOptionsOrLoadHarmlessly) {
 }
 
 TEST(ProjectFile, SaveWritesCrLfLinesAndBecomesRecentOnce) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     FakeControl source{"eSource", FakeControl::Kind::Edit};
     TkdProject& p = f.Make();
     p.BindControl(source);
@@ -125,7 +125,7 @@ TEST(ProjectFile, SaveWritesCrLfLinesAndBecomesRecentOnce) {
 }
 
 TEST(ProjectFile, EmptyingTheTargetBoxRemovesTheLine) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     FakeControl target{"eTarget", FakeControl::Kind::Edit};
     TkdProject& p = f.Make();
     p.BindControl(target);
@@ -138,7 +138,7 @@ TEST(ProjectFile, EmptyingTheTargetBoxRemovesTheLine) {
 }
 
 TEST(ProjectFile, DialogsForOpenAndSaveAs) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     Dialogs dialogs;
     TkdProject& p = f.Make();
     p.Dialogs = &dialogs;
@@ -166,7 +166,7 @@ TEST(ProjectFile, DialogsForOpenAndSaveAs) {
 }
 
 TEST(ProjectFile, WriteErrorsReachTheCallerAndRecentFailuresAreSilent) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     TkdProject& p = f.Make();
     p.ProjectFile = f.tmp.dir() + "no/such/folder/x.batch-pres2doc";
     EXPECT_THROW(p.SaveProject(), std::exception);
@@ -174,13 +174,14 @@ TEST(ProjectFile, WriteErrorsReachTheCallerAndRecentFailuresAreSilent) {
     EXPECT_TRUE(p.RecentProjects.empty());
 
     // The recent-project file cannot be written where a folder stands in its way.
+    std::filesystem::remove(f.RecentFile());
     std::filesystem::create_directories(f.RecentFile());
     f.project.reset();  // no exception escapes the destructor
     SUCCEED();
 }
 
 TEST(ProjectFile, NothingIsWrittenBesidesTheNamedFiles) {
-    ProjectFixture f;
+    sw::test::ProjectFixture f;
     {
         TkdProject& p = f.Make("-P:Source=" + f.tmp.dir() + "in/*.ppt?");
         p.ParseCommandLine();

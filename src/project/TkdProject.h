@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/TkdApp.h"
-#include "app/TkdBindable.h"
-#include "app/TkdConvertorClass.h"
-#include "app/TkdProjectServices.h"
+#include "project/TkdApp.h"
+#include "project/TkdBindable.h"
+#include "project/TkdConvertorClass.h"
+#include "project/TkdProjectServices.h"
 #include "platform/ProgramFiles.h"
 
 class TkdPropList;
@@ -45,6 +45,8 @@ public:
     std::string AltTargetExt;
     std::string MacroTargetExt;
     std::string Version;
+    // The search passes over "~$" lock files (the converter identity asks for it).
+    bool SkipLockFiles = false;
 
     // Dialogs and the notices' page opener; may be null (then Open and Save
     // As with a dialog do nothing, and the notices open nothing).

@@ -1,0 +1,15 @@
+#include "project/ConverterIdentity.h"
+
+#include "project/TkdProject.h"
+
+void WriteConverterIdentity(TkdProject& project) {
+    project.SourceMask = "*.ppt?";
+    project.SourceFilter = "PowerPoint Workbook (*.ppt;*.pptx)|*.ppt;*.pptx";
+    project.TargetExt = ".rtf";
+    project.ShortName = "pres2doc";
+    project.ProjectExt = ".batch-" + project.ShortName;
+    project.ProjectFilter = "Slidewright Project|*" + project.ProjectExt;
+    project.Title = "Slidewright Converter";
+    project.Version = SW_VERSION;
+    project.SkipLockFiles = true;
+}

@@ -1,0 +1,97 @@
+#include "project/TkdProject.h"
+
+#include <climits>
+
+#include "platform/TextCompare.h"
+
+// The readers of typed option text, shared by every key of the type.
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number in the usual number format: optional blanks and sign,
+// digits with an optional fraction and exponent, nothing after.
+bool ReadNumber(const std::string& text, bool& nonZero) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false;
+    nonZero = false;
+    while (i < n && IsDigit(text[i])) { digits = true; nonZero |= text[i] != '0'; ++i; }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i])) { digits = true; nonZero |= text[i] != '0'; ++i; }
+    }
+    if (!digits) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i >= n || !IsDigit(text[i])) return false;
+        while (i < n && IsDigit(text[i])) ++i;
+    }
+    return i == n;
+}
+
+}  // namespace
+
+bool TryReadYesNo(const std::string& Text, bool& Value) {
+    std::size_t first = Text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string word = Text.substr(first, Text.find_last_not_of(" \t") + 1 - first);
+    bool nonZero = false;
+    if (ReadNumber(word, nonZero)) {
+        Value = nonZero;
+        return true;
+    }
+    for (const char* yes : {"True", "Yes", "On"})
+        if (SameText(word, yes)) return Value = true;
+    for (const char* no : {"False", "No", "Off"})
+        if (SameText(word, no)) {
+            Value = false;
+            return true;
+        }
+    return false;
+}
+
+bool ReadYesNo(const std::string& Text, bool Default) {
+    bool value = Default;
+    return TryReadYesNo(Text, value) ? value : Default;
+}
+
+bool TryReadInteger(const std::string& Text, int& Value) {
+    std::size_t i = 0, n = Text.size();
+    while (n > 0 && (Text[n - 1] == ' ' || Text[n - 1] == '\t')) --n;
+    while (i < n && (Text[i] == ' ' || Text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (Text[i] == '+' || Text[i] == '-')) negative = Text[i++] == '-';
+    int base = 10;
+    if (i < n && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n) return false;
+    long long value = 0;
+    for (; i < n; ++i) {
+        int digit;
+        char c = Text[i];
+        if (IsDigit(c)) digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = value * base + digit;
+        if (value > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return false;
+    Value = static_cast<int>(value);
+    return true;
+}
+
+int ReadInteger(const std::string& Text, int Default) {
+    int value = Default;
+    return TryReadInteger(Text, value) ? value : Default;
+}
