@@ -12,7 +12,7 @@
 #include "search/TkdBatch.h"
 #include "search/TkdNode.h"
 
-namespace fs = sw::platform;
+namespace platform = sw::platform;
 
 struct TkdConvertor::FinishCall {
     std::mutex lock;
@@ -205,7 +205,7 @@ std::string TkdConvertor::TargetName(TkdBatch& Batch, const TkdNode& Node) {
     if (project.KeepTargetSubdirs() && !folder.empty())
         relative = Node.Source.substr(std::min(folder.size(), Node.Source.size()));
     else
-        relative = fs::FileNamePart(Node.Source);
+        relative = platform::FileNamePart(Node.Source);
     // 2. Characters a Windows share would refuse; "/" keeps the sub-folders.
     for (char& c : relative)
         if (c == ':' || c == '\\') c = '_';
@@ -214,15 +214,15 @@ std::string TkdConvertor::TargetName(TkdBatch& Batch, const TkdNode& Node) {
     std::string target = Batch.Target() + relative;
     if (!project.TargetExt.empty()) {
         if (project.AltTargetExt.empty()) {
-            target = fs::ChangeFileExt(target, project.TargetExt);
+            target = platform::ChangeFileExt(target, project.TargetExt);
         } else {
-            const std::string ext = fs::ExtractFileExt(target);
+            const std::string ext = platform::ExtractFileExt(target);
             if (SameText(ext, project.AltTargetExt) || SameText(ext, project.MacroTargetExt))
-                target = fs::ChangeFileExt(target, project.TargetExt);
+                target = platform::ChangeFileExt(target, project.TargetExt);
             else if (project.MacroEnabled() && HasMacros())
-                target = fs::ChangeFileExt(target, project.MacroTargetExt);
+                target = platform::ChangeFileExt(target, project.MacroTargetExt);
             else
-                target = fs::ChangeFileExt(target, project.AltTargetExt);
+                target = platform::ChangeFileExt(target, project.AltTargetExt);
         }
     }
 
@@ -247,15 +247,15 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
 
     // 6. The target folder; the entry goes on when it cannot be made, and its
     // save then fails with its own message.
-    const std::string dir = fs::FolderPart(target);
-    if (!dir.empty() && !fs::DirectoryExists(dir) && !fs::CreateDirectories(dir))
+    const std::string dir = platform::FolderPart(target);
+    if (!dir.empty() && !platform::DirectoryExists(dir) && !platform::CreateDirectories(dir))
         Batch.ReportFailure("CreateDir Failed: " + dir);
 
     // 7. and 8. An existing target, by the overwrite rule.
-    if (!fs::FileExists(target)) return target;
+    if (!platform::FileExists(target)) return target;
     switch (project.Overwrite()) {
         case TkdOverwrite::No: {
-            std::string beside = dir + "-" + project.ShortName + "-" + fs::FileNamePart(target);
+            std::string beside = dir + "-" + project.ShortName + "-" + platform::FileNamePart(target);
             if (const std::string other = Batch.ClaimTarget(beside, Node); !other.empty())
                 return SameTarget(Batch, Node, other);
             return beside;
@@ -272,12 +272,12 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
 void TkdConvertor::AfterConvert(TkdBatch&, TkdNode& Node, const std::string& Target) {
     TkdProject& project = Project();
     // Each step is best effort: the entry stays a success whatever they do.
-    if (project.KeepFileTime()) fs::CopyFileTimes(Node.Source, Target);
-    bool deleted = project.DeleteSource() && fs::DeleteFile(Node.Source);
+    if (project.KeepFileTime()) platform::CopyFileTimes(Node.Source, Target);
+    bool deleted = project.DeleteSource() && platform::DeleteFile(Node.Source);
     const std::string suffix = project.RenameSource();
     // After a delete there is nothing left to rename. An existing file of the
     // new name is never replaced.
-    if (!suffix.empty() && !deleted) fs::MoveFileNoReplace(Node.Source, Node.Source + suffix);
+    if (!suffix.empty() && !deleted) platform::MoveFileNoReplace(Node.Source, Node.Source + suffix);
 }
 
-void TkdConvertor::DeleteTarget(const std::string& Target) { fs::DeleteFile(Target); }
+void TkdConvertor::DeleteTarget(const std::string& Target) { platform::DeleteFile(Target); }
