@@ -62,6 +62,82 @@ void emitText(std::string_view raw, OutlineSink& sink) {
     }
 }
 
+// The effective formats of one text block's runs, level by level.
+//
+// Formats are remembered across the package unless something of this slide
+// or shape alone goes into them (a list style of the shape, a colour map of
+// the slide); then only plain runs, which state nothing of their own (lang,
+// dirty), are worked out once per level.
+class BlockRunFormats {
+public:
+    BlockRunFormats(RunFormats& formats, const LevelStyles& inherited, BlockRole role, const Theme* theme,
+                    const ColorContext& colors, bool shared)
+        : formats_(formats), inherited_(inherited), role_(role), theme_(theme), colors_(colors), shared_(shared) {}
+
+    // The format of a run with the properties rPr (may be empty) in a
+    // paragraph of the level; valid until the next call.
+    const CharFormat& operator()(pugi::xml_node rPr, int level) {
+        const RunProperties& inherited = inherited_.levels[static_cast<std::size_t>(level)];
+        const RunProperties own = RunProperties::read(rPr);
+        if (shared_) return formats_.cached(own, inherited, role_, theme_, colors_);
+        if (own.empty()) {
+            auto& p = plain_[static_cast<std::size_t>(level)];
+            if (!p) p = RunFormats::resolve(own, inherited, role_, theme_, colors_);
+            return *p;
+        }
+        scratch_ = RunFormats::resolve(own, inherited, role_, theme_, colors_);
+        return scratch_;
+    }
+
+private:
+    RunFormats& formats_;
+    const LevelStyles& inherited_;
+    const BlockRole role_;
+    const Theme* const theme_;
+    const ColorContext& colors_;
+    const bool shared_;
+    std::array<std::optional<CharFormat>, 9> plain_;
+    CharFormat scratch_;
+};
+
+// A text run or a field (a:r, a:fld) in the format f. A field's cached text
+// is what the slide shows; it is not recomputed.
+void emitRun(pugi::xml_node run, const CharFormat& f, OutlineSink& sink) {
+    const pugi::xml_node rPr = run.child("a:rPr");
+    const std::string_view text = run.child("a:t").text().get();
+    // Symbols inserted as such (Wingdings arrows, ticks) are private-use
+    // characters F000-F0FF drawn from the a:sym font.
+    const std::string_view sym = isSymbolFontText(text) ? rPr.child("a:sym").attribute("typeface").value() : "";
+    if (!sym.empty() && isValidUtf8(sym)) {
+        CharFormat symbol = f;
+        symbol.font = sym;
+        symbol.symbolFont = true;
+        sink.beginRun(symbol);
+    } else {
+        sink.beginRun(f);
+    }
+    emitText(text, sink);
+    sink.endRun();
+}
+
+// One a:p with its runs, fields and line breaks. Titles are outline level 0;
+// body paragraphs of levels 0-8 (a:pPr@lvl) are outline levels 1-8.
+void emitParagraph(pugi::xml_node para, BlockRole role, BlockRunFormats& format, OutlineSink& sink) {
+    const int level = std::clamp(para.child("a:pPr").attribute("lvl").as_int(0), 0, 8);
+    sink.beginParagraph(role == BlockRole::Title ? 0 : std::min(level + 1, 8));
+    for (pugi::xml_node item : para.children()) {
+        const std::string_view n = item.name();
+        if (n == "a:r" || n == "a:fld") {
+            emitRun(item, format(item.child("a:rPr"), level), sink);
+        } else if (n == "a:br") {
+            sink.beginRun(format(item.child("a:rPr"), level));
+            sink.lineBreak();
+            sink.endRun();
+        }
+    }
+    sink.endParagraph();
+}
+
 }  // namespace
 
 // One title or body placeholder and what its runs inherit.
@@ -84,94 +160,53 @@ void SlideReader::emitBlocks(OutlineSink& sink) const {
     const Master* master = layout_ ? layout_->master.get() : nullptr;
     std::vector<Block> titles, bodies;
     forEachShape(slide_.root().child("p:cSld").child("p:spTree"), [&](const pugi::xml_node& sp) {
-        pugi::xml_node ph = placeholderOf(sp);
-        pugi::xml_node txBody = sp.child("p:txBody");
-        if (!ph || !txBody) return;
-        const std::string_view type = placeholderType(ph);
-        const bool title = isTitleType(type);
-        if (!title && !isBodyType(type)) return;
-
-        Block block{title ? BlockRole::Title : BlockRole::Body, txBody, nullptr, nullptr};
-        pugi::xml_attribute idxAttr = ph.attribute("idx");
-        const std::string_view idx = idxAttr ? idxAttr.value() : "0";
-        const PlaceholderStyle* layoutPlaceholder =
-            layout_ ? findPlaceholder(layout_->placeholders, type, idx, true) : nullptr;
-        if (pugi::xml_node listStyle = txBody.child("a:lstStyle"); listStyle && listStyle.first_child()) {
-            block.own = std::make_unique<const LevelStyles>(
-                formats_.inherited(LevelStyles::read(listStyle), layoutPlaceholder, master, title));
-            block.inherited = block.own.get();
-        } else {
-            block.inherited = &formats_.inherited(layoutPlaceholder, master, title);
-        }
-        (title ? titles : bodies).push_back(std::move(block));
+        if (std::optional<Block> block = textBlockOf(sp, master))
+            (block->role == BlockRole::Title ? titles : bodies).push_back(std::move(*block));
     });
     for (const Block& b : titles) emitBlock(b, sink);
     for (const Block& b : bodies) emitBlock(b, sink);
 }
 
-void SlideReader::emitBlock(const Block& block, OutlineSink& sink) const {
-    const Master* master = layout_ ? layout_->master.get() : nullptr;
-    const Theme* theme = master ? master->theme.get() : nullptr;
+std::optional<SlideReader::Block> SlideReader::textBlockOf(const pugi::xml_node& sp, const Master* master) const {
+    pugi::xml_node ph = placeholderOf(sp);
+    pugi::xml_node txBody = sp.child("p:txBody");
+    if (!ph || !txBody) return std::nullopt;
+    const std::string_view type = placeholderType(ph);
+    const bool title = isTitleType(type);
+    if (!title && !isBodyType(type)) return std::nullopt;
 
+    Block block{title ? BlockRole::Title : BlockRole::Body, txBody, nullptr, nullptr};
+    pugi::xml_attribute idxAttr = ph.attribute("idx");
+    const std::string_view idx = idxAttr ? idxAttr.value() : "0";
+    const PlaceholderStyle* layoutPlaceholder =
+        layout_ ? findPlaceholder(layout_->placeholders, type, idx, true) : nullptr;
+    if (pugi::xml_node listStyle = txBody.child("a:lstStyle"); listStyle && listStyle.first_child()) {
+        block.own = std::make_unique<const LevelStyles>(
+            formats_.inherited(LevelStyles::read(listStyle), layoutPlaceholder, master, title));
+        block.inherited = block.own.get();
+    } else {
+        block.inherited = &formats_.inherited(layoutPlaceholder, master, title);
+    }
+    return block;
+}
+
+ColorContext SlideReader::colorContext(const Master* master, const Theme* theme) const {
     ColorContext colors;
     if (slideColorMap_) colors.colorMap = &*slideColorMap_;
     else if (layout_ && layout_->colorMapOverride) colors.colorMap = &*layout_->colorMapOverride;
     else if (master) colors.colorMap = &master->colorMap;
     if (theme) colors.scheme = &theme->colors;
+    return colors;
+}
 
-    // Formats are remembered across the package unless something of this
-    // slide or shape alone goes into them (a list style of the shape, a
-    // colour map of the slide); then only plain runs, which state nothing of
-    // their own (lang, dirty), are worked out once per level.
-    const bool shared = !block.own && !slideColorMap_;
-    std::array<std::optional<CharFormat>, 9> plain;
-    CharFormat scratch;
-    const auto format = [&](pugi::xml_node rPr, int level) -> const CharFormat& {
-        const RunProperties& inherited = block.inherited->levels[static_cast<std::size_t>(level)];
-        const RunProperties own = RunProperties::read(rPr);
-        if (shared) return formats_.cached(own, inherited, block.role, theme, colors);
-        if (own.empty()) {
-            auto& p = plain[static_cast<std::size_t>(level)];
-            if (!p) p = RunFormats::resolve(own, inherited, block.role, theme, colors);
-            return *p;
-        }
-        scratch = RunFormats::resolve(own, inherited, block.role, theme, colors);
-        return scratch;
-    };
+void SlideReader::emitBlock(const Block& block, OutlineSink& sink) const {
+    const Master* master = layout_ ? layout_->master.get() : nullptr;
+    const Theme* theme = master ? master->theme.get() : nullptr;
+    const ColorContext colors = colorContext(master, theme);
+    BlockRunFormats format(formats_, *block.inherited, block.role, theme, colors, !block.own && !slideColorMap_);
 
     sink.beginTextBlock(block.role);
-    for (pugi::xml_node para : block.txBody.children("a:p")) {
-        int level = std::clamp(para.child("a:pPr").attribute("lvl").as_int(0), 0, 8);
-        sink.beginParagraph(block.role == BlockRole::Title ? 0 : std::min(level + 1, 8));
-        for (pugi::xml_node item : para.children()) {
-            std::string_view n = item.name();
-            if (n == "a:r" || n == "a:fld") {
-                // A field's cached text is what the slide shows; it is not recomputed.
-                const pugi::xml_node rPr = item.child("a:rPr");
-                const std::string_view text = item.child("a:t").text().get();
-                const CharFormat& f = format(rPr, level);
-                // Symbols inserted as such (Wingdings arrows, ticks) are
-                // private-use characters F000-F0FF drawn from the a:sym font.
-                const std::string_view sym =
-                    isSymbolFontText(text) ? rPr.child("a:sym").attribute("typeface").value() : "";
-                if (!sym.empty() && isValidUtf8(sym)) {
-                    CharFormat symbol = f;
-                    symbol.font = sym;
-                    symbol.symbolFont = true;
-                    sink.beginRun(symbol);
-                } else {
-                    sink.beginRun(f);
-                }
-                emitText(text, sink);
-                sink.endRun();
-            } else if (n == "a:br") {
-                sink.beginRun(format(item.child("a:rPr"), level));
-                sink.lineBreak();
-                sink.endRun();
-            }
-        }
-        sink.endParagraph();
-    }
+    for (pugi::xml_node para : block.txBody.children("a:p")) emitParagraph(para, block.role, format, sink);
     sink.endTextBlock();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "presentation/OutlineSink.h"
 #include "presentation/pptx/RunFormats.h"
@@ -23,6 +24,12 @@ public:
 
 private:
     struct Block;
+    // A title or body placeholder with text, with the styles its runs
+    // inherit; nothing for any other shape.
+    std::optional<Block> textBlockOf(const pugi::xml_node& sp, const Master* master) const;
+    // Where the slide's scheme colours come from: the slide's colour map
+    // override, else the layout's, else the master's map; the theme's scheme.
+    ColorContext colorContext(const Master* master, const Theme* theme) const;
     void emitBlock(const Block& block, OutlineSink& sink) const;
 
     const XmlPart& slide_;

@@ -1,0 +1,65 @@
+// Help, the product's web pages and the support mail: the target of each is
+// put together here and handed to the opener (the shell).
+#include "support/TkdInfo.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "project/TkdProject.h"
+#include "support/ProductInfo.h"
+
+void TkdInfo::AddParam(std::string& Query, const std::string& Key, const std::string& Value) {
+    if (Value.empty()) return;
+    if (!Query.empty()) Query += '&';
+    Query += Key;
+    Query += '=';
+    for (char c : Value)
+        if (c != '"') Query += c;
+}
+
+// Kind "supports" is the support mail, "h" the help file beside the program
+// (.chm when there is one, else .pdf); any other kind is a page of the web
+// site, and without a kind an Action goes to the site's action address.
+// Pages carry the product, its version, the counters and the install stamp.
+std::string TkdInfo::Target(const std::string& Kind, const std::string& Action, const std::string& Extra) const {
+    const std::string title = Project ? Project->Title : std::string();
+    const std::string version = Project ? Project->Version : std::string();
+    const std::string shortName = Project ? Project->ShortName : std::string();
+
+    if (Kind == "supports") {
+        std::string subjectTitle = title;
+        if (auto amp = subjectTitle.find('&'); amp != std::string::npos) subjectTitle.replace(amp, 1, "And");
+        return std::string("mailto:") + sw::support::kSupportMail + "?subject=Support required for " + subjectTitle +
+               " " + version + " - " + std::to_string(InstallStamp);
+    }
+    if (Kind == "h") {
+        const std::string chm = sw::platform::ChangeFileExt(app_.ExeName, ".chm");
+        if (sw::platform::FileExists(chm)) return chm;
+        return sw::platform::ChangeFileExt(app_.ExeName, ".pdf");
+    }
+
+    std::string address = sw::support::kWebSite;
+    if (!Kind.empty()) address += "/en/" + shortName + "/" + Kind + ".htm";
+    else if (!Action.empty()) address += "/net/";
+    std::string query;
+    AddParam(query, "a", Action);
+    AddParam(query, "p", shortName);
+    AddParam(query, "v", version);
+    AddParam(query, "c", CountersText());
+    AddParam(query, "i", std::to_string(InstallStamp));
+    if (!Extra.empty()) query += "&" + Extra;
+    return address + "?" + query;
+}
+
+void TkdInfo::OpenPage(const std::string& Kind, const std::string& Action, const std::string& Extra) {
+    opener_(Target(Kind, Action, Extra));
+}
+
+// Counts the error ("E") and opens the error page with the message. Nothing
+// in counting may keep the page from opening.
+void TkdInfo::HandleError(const std::string& Message) {
+    try {
+        Tally("E", 0, 1);
+    } catch (...) {
+    }
+    OpenPage("", "err&e=" + ReportValue(Message), "");
+}
