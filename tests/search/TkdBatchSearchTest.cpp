@@ -1,6 +1,8 @@
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,7 +19,7 @@ using BatchSearch = BatchFixture;
 TEST_F(BatchSearch, MaskListsFitsOnlyAndPassesOverLockFiles) {
     for (const char* name : {"a.ppt", "b.pptx", "c.pptxx", "D.PPT", "~$a.ppt", "notes.txt"}) File(name);
     EXPECT_EQ(Search(In() + "*.ppt?", false), (Names{"a.ppt", "b.pptx", "D.PPT"}));
-    SkipLockFiles = false;
+    project.SkipLockFiles = false;
     EXPECT_EQ(Search(In() + "*.ppt?", false), (Names{"a.ppt", "b.pptx", "D.PPT", "~$a.ppt"}));
 }
 
@@ -96,11 +98,44 @@ TEST_F(BatchSearch, MissingFolderOrMissingMaskListsNothingAndFinishes) {
     EXPECT_EQ(Search(In(), true), Names{});  // no mask part
 }
 
+// Root reads every folder whatever its permissions, so the search runs in a
+// child process that first becomes the unprivileged user "nobody" and
+// reports the listed names back through a pipe, one a line.
 TEST_F(BatchSearch, UnreadableSubfolderIsPassedOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading folders";
     for (const char* name : {"a.ppt", "locked/b.ppt", "open/c.ppt"}) File(name);
+    fs::create_directories(Out());  // nobody could not create it
+    for (const std::string& folder : {tree.dir(), In(), In() + "open/"})
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(In() + "locked", fs::perms::none);
-    EXPECT_EQ(Search(In() + "*.ppt", true), (Names{"a.ppt", "open/c.ppt"}));
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(channel[0]);
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        std::string listed;
+        try {
+            for (const std::string& name : Search(In() + "*.ppt", true)) listed += name + "\n";
+        } catch (...) {
+            ::_exit(3);
+        }
+        const bool sent = ::write(channel[1], listed.data(), listed.size()) == static_cast<ssize_t>(listed.size());
+        ::_exit(sent ? 0 : 4);  // no destructors: the tree belongs to the parent
+    }
+    ::close(channel[1]);
+    std::string listed;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) listed.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the searching child ended with status " << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: cannot become nobody, 3: the search threw, 4: cannot report";
+    EXPECT_EQ(listed, "a.ppt\nopen/c.ppt\n");
 }
 
 TEST_F(BatchSearch, SubfolderThatCannotBeListedIsPassedOverAsRoot) {
