@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TkdApp.h"
-#include "app/TkdProjectServices.h"
+#include "project/TkdApp.h"
+#include "project/TkdProjectServices.h"
 #include "platform/ProgramFiles.h"
 
 class TkdProject;
