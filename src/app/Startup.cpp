@@ -12,7 +12,7 @@
 #include "search/TkdMatch.h"
 #include "support/TkdInfo.h"
 
-int RunProgram(int argc, const char* const* argv) {
+int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoad) {
     sw::engine::RegisterBuiltinPowerPoint();
 
     TkdApp kdApp(argc, argv);
@@ -43,6 +43,10 @@ int RunProgram(int argc, const char* const* argv) {
         return 0;
     }
 
+    if (WindowRoad) {
+        TkdStartup startup{kdApp, kdInfo, kdProject, kdMatch};
+        return WindowRoad(startup);
+    }
     std::fputs("slidewright: the window is not available in this build; run unattended with the option "
                "PureConsole=1 (for example: slidewright -P:Source=/in/*.ppt?,Target=/out/,PureConsole=1)\n",
                stderr);

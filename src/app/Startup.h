@@ -7,4 +7,25 @@
 // reverse order. Returns the exit code: 0, also when every file failed; 2
 // when a run cannot start or the window is not available. Errors that escape
 // the unattended run are passed on to the caller's last-resort handler.
-int RunProgram(int argc, const char* const* argv);
+#include <functional>
+
+class TkdApp;
+class TkdInfo;
+class TkdProject;
+class TkdMatch;
+
+// The process-wide objects the window road works with.
+struct TkdStartup {
+    TkdApp& App;
+    TkdInfo& Info;
+    TkdProject& Project;
+    TkdMatch& Match;
+};
+// The window road: shows the main window and runs its message loop until it
+// closes; returns the exit code. The window layer lives above this one, so
+// the program's entry hands it in.
+using TkdWindowRoad = std::function<int(TkdStartup&)>;
+
+// Without a window road, a run that would take it ends with exit code 2 and
+// a line on standard error.
+int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoad = {});

@@ -1,5 +1,7 @@
 #include "project/TkdPropList.h"
 
+#include "project/TkdProject.h"
+
 #include "platform/TextCompare.h"
 
 TkdPropList::TkdPropList(TkdBindable& Control_)
@@ -50,10 +52,13 @@ void TkdPropList::WriteProp(const std::string& PropName, const std::string& Text
             case TkdPropKind::Text:
                 Control.SetProperty(prop->Name, Text);
                 break;
-            case TkdPropKind::Boolean:
-                if (SameText(name, "True")) Control.SetProperty(prop->Name, true);
-                else if (SameText(name, "False")) Control.SetProperty(prop->Name, false);
+            case TkdPropKind::Boolean: {
+                // Whatever the yes/no reader of the options takes ("1", "Yes",
+                // "True", ...), so that the box shows what a run would do.
+                bool value = false;
+                if (TryReadYesNo(name, value)) Control.SetProperty(prop->Name, value);
                 break;  // anything else is refused: the control keeps its state
+            }
             case TkdPropKind::Enumeration:
                 for (std::size_t i = 0; i < prop->EnumNames.size(); ++i)
                     if (SameText(prop->EnumNames[i], name)) {

@@ -1,12 +1,15 @@
 #include "search/TkdWorkBase.h"
 
 #include <exception>
+#include <new>
 
 #include "search/TkdBatch.h"
 
 std::string CurrentErrorMessage() {
     try {
         throw;
+    } catch (const std::bad_alloc&) {
+        return "Not enough memory";
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {

@@ -37,13 +37,20 @@ TEST(Binding, ApplyFillsControlsAndCollectRewritesLinesInPlace) {
     EXPECT_EQ(p.OptionLines(), (Lines{"Source=/x/*.ppt?", "ThreadsCount=2", "Subdir=True"}));
 }
 
-TEST(Binding, CheckBoxAcceptsOnlyTrueAndFalse) {
+// The box shows what a run would do with the value: whatever the yes/no
+// reader takes; anything else is refused and the box keeps its state.
+TEST(Binding, CheckBoxTakesWhatTheYesNoReaderTakes) {
     Bound b;
     TkdProject& p = b.Bind();
-    b.subdir.checked = true;
-    p.SetOptionsText("Subdir=1");
+    for (const char* yes : {"1", "True", "yes", "On"}) {
+        b.subdir.checked = false;
+        p.SetOptionsText(std::string("Subdir=") + yes);
+        p.ApplyToControls();
+        EXPECT_TRUE(b.subdir.checked) << yes;
+    }
+    p.SetOptionsText("Subdir=maybe");
     p.ApplyToControls();
-    EXPECT_TRUE(b.subdir.checked);  // "1" is refused: the box keeps its state
+    EXPECT_TRUE(b.subdir.checked);  // refused: the box keeps its state
     p.CollectFromControls();
     EXPECT_EQ(p.Value("Subdir"), "True");
     p.SetOptionsText("");  // an empty value counts as "False"

@@ -1,0 +1,52 @@
+#include "ui/Dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace sw::ui {
+
+std::string QtFilter(const std::string& Filter) {
+    const QStringList parts = QString::fromStdString(Filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters.join(";;").toStdString();
+}
+
+bool QtDialogs::BrowseForFolder(const std::string& Caption, std::string& Folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(Caption), QString::fromStdString(Folder));
+    if (chosen.isEmpty()) return false;
+    Folder = chosen.toStdString();
+    return true;
+}
+
+bool QtDialogs::OpenFiles(const std::string& Filter, std::string& Name, bool Multi) {
+    const QString filter = QString::fromStdString(QtFilter(Filter));
+    const QString start = QFileInfo(QString::fromStdString(Name)).path();
+    if (!Multi) {
+        const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), start, filter);
+        if (chosen.isEmpty()) return false;
+        Name = chosen.toStdString();
+        return true;
+    }
+    const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, QString(), start, filter);
+    if (chosen.isEmpty()) return false;
+    Name = chosen.join("\r\n").toStdString();
+    return true;
+}
+
+bool QtDialogs::SaveFile(const std::string& Filter, const std::string& DefaultExt, std::string& Name) {
+    QFileDialog dialog(nullptr, QString(), QString::fromStdString(Name), QString::fromStdString(QtFilter(Filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt).remove(0, DefaultExt.starts_with('.') ? 1 : 0));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    Name = dialog.selectedFiles().first().toStdString();
+    return true;
+}
+
+}  // namespace sw::ui

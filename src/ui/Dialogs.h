@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "project/TkdProjectServices.h"
+
+namespace sw::ui {
+
+// The dialogs of the window: the folder browser and the file-open and
+// file-save dialogs. The window reaches them only through this interface, so
+// that tests answer them and nothing waits for a person. Filters are written
+// "Desc|*.a;*.b".
+class TkdDialogs : public TkdProjectDialogs {
+public:
+    // The chosen folder in Folder; false on cancel.
+    virtual bool BrowseForFolder(const std::string& Caption, std::string& Folder) = 0;
+};
+
+// The real dialogs, on QFileDialog.
+class QtDialogs : public TkdDialogs {
+public:
+    bool BrowseForFolder(const std::string& Caption, std::string& Folder) override;
+    bool OpenFiles(const std::string& Filter, std::string& Name, bool Multi) override;
+    bool SaveFile(const std::string& Filter, const std::string& DefaultExt, std::string& Name) override;
+};
+
+// "Desc|*.a;*.b|Other|*.c" as Qt writes it: "Desc (*.a *.b);;Other (*.c)".
+std::string QtFilter(const std::string& Filter);
+
+}  // namespace sw::ui

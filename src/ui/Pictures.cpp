@@ -1,0 +1,54 @@
+#include "ui/Pictures.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace sw::ui {
+namespace {
+
+// A small round badge with a letter or mark: the program's own fallback.
+QIcon Badge(const QColor& fill, const QString& mark) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(fill);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(2, 2, 28, 28);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, mark);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+QIcon PictureOf(Picture Which) {
+    struct Entry {
+        const char* theme;
+        QColor fill;
+        const char* mark;
+    };
+    static const Entry entries[] = {
+        {"content-loading-symbolic", QColor(0x80, 0x80, 0x80), "\u2026"},  // pending
+        {"emblem-ok-symbolic", QColor(0x2E, 0x7D, 0x32), "\u2713"},        // converted
+        {"dialog-error", QColor(0xC6, 0x28, 0x28), "!"},                   // failed
+        {"document-open", QColor(0x15, 0x65, 0xC0), "O"},
+        {"document-new", QColor(0x15, 0x65, 0xC0), "N"},
+        {"document-save", QColor(0x15, 0x65, 0xC0), "S"},
+        {"document-save-as", QColor(0x15, 0x65, 0xC0), "A"},
+        {"system-software-update", QColor(0x6A, 0x1B, 0x9A), "U"},
+        {"help-contents", QColor(0x00, 0x83, 0x8F), "?"},
+        {"go-home", QColor(0x00, 0x83, 0x8F), "H"},
+        {"mail-send", QColor(0x00, 0x83, 0x8F), "@"},
+        {"help-about", QColor(0x00, 0x83, 0x8F), "i"},
+        {"preferences-system", QColor(0x45, 0x5A, 0x64), "C"},
+    };
+    const Entry& e = entries[static_cast<int>(Which)];
+    return QIcon::fromTheme(QString::fromLatin1(e.theme), Badge(e.fill, QString::fromUtf8(e.mark)));
+}
+
+}  // namespace sw::ui

@@ -1,0 +1,658 @@
+#include "ui/TkdFrmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "engine/TkdConvertor.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "project/TkdProject.h"
+#include "search/TkdBatch.h"
+#include "search/TkdNode.h"
+#include "support/TkdInfo.h"
+#include "ui/Pictures.h"
+
+namespace sw::ui {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    return action;
+}
+
+// A button that shows one action at a time, as the design's buttons take
+// their actions: caption, hint, enabled state and click follow it.
+void Wire(QPushButton* button, QAction* action) {
+    QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    button->setText(action->text());
+    button->setToolTip(action->toolTip());
+    button->setStatusTip(action->statusTip());
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    button->setProperty("action", action->objectName());
+}
+
+const char* StatusWord(int image) { return image == 1 ? "Success" : image == 2 ? "Failure" : "Running"; }
+
+}  // namespace
+
+TkdFrmMain::TkdFrmMain(TkdProject& Project, TkdInfo& Info, const TkdMatchBase* Matcher, TkdDialogs& Dialogs,
+                       std::function<void()> ShowAbout)
+    : project_(Project),
+      info_(Info),
+      matcher_(Matcher),
+      dialogs_(Dialogs),
+      showAbout_(std::move(ShowAbout)),
+      dispatcher_(*this) {
+    setObjectName("kdFrmMain");
+    BuildComponents();
+    project_.Dialogs = &dialogs_;
+    // Creation: bind, open the project again (now onto the controls), title.
+    BindControls();
+    project_.OpenDefault();
+    UpdateTitle();
+    daemon_.setSingleShot(true);
+    connect(&daemon_, &QTimer::timeout, this, [this] { AutoStart(); });
+}
+
+TkdFrmMain::~TkdFrmMain() {
+    daemon_.stop();
+    ReleaseChain();  // every worker has ended before its list goes
+    for (auto& control : bound_) project_.UnbindControl(*control);
+    if (project_.Dialogs == &dialogs_) project_.Dialogs = nullptr;
+    batch_.reset();
+    letGo_.reset();
+}
+
+void TkdFrmMain::BuildComponents() {
+    // Actions, as the design's action list has them.
+    aConvert = MakeAction(this, "aConvert", "&Convert", "Convert the file(s) instantly");
+    aStop = MakeAction(this, "aStop", "Sto&p", {});
+    aOpen = MakeAction(this, "aOpen", "&Open", "Open a batch project");
+    aNew = MakeAction(this, "aNew", "&New", "New a batch project");
+    aConfig = MakeAction(this, "aConfig", "Config", "Config the options of the batch project");
+    aSave = MakeAction(this, "aSave", "Sa&ve", "Save the batch project");
+    aSaveAs = MakeAction(this, "aSaveAs", "Save &As", "Save the batch project as ...");
+    aUpdate = MakeAction(this, "aUpdate", "Check &Update", {});
+    aHelp = MakeAction(this, "aHelp", "&Help", {});
+    aHomePage = MakeAction(this, "aHomePage", "Home", {});
+    aSupports = MakeAction(this, "aSupports", "Support", "Send us e-mail for support");
+    aAbout = MakeAction(this, "aAbout", "About", {});
+    aSearch = MakeAction(this, "aSearch", "Search", "Search files from the source folder");
+    aView = MakeAction(this, "aView", "View", "View the convert result");
+    aSearchConvert = MakeAction(this, "aSearchConvert", "Start", {});
+    aPause = MakeAction(this, "aPause", "Pause", {});
+    aOpen->setIcon(PictureOf(Picture::Open));
+    aNew->setIcon(PictureOf(Picture::New));
+    aConfig->setIcon(PictureOf(Picture::Config));
+    aSave->setIcon(PictureOf(Picture::Save));
+    aSaveAs->setIcon(PictureOf(Picture::SaveAs));
+    aUpdate->setIcon(PictureOf(Picture::Update));
+    aHelp->setIcon(PictureOf(Picture::Help));
+    aHomePage->setIcon(PictureOf(Picture::Home));
+    aSupports->setIcon(PictureOf(Picture::Support));
+    aAbout->setIcon(PictureOf(Picture::About));
+    aOpen->setShortcut(QKeySequence::Open);
+    aNew->setShortcut(QKeySequence::New);
+    aSave->setShortcut(QKeySequence::Save);
+    aHelp->setShortcut(QKeySequence::HelpContents);
+
+    connect(aConvert, &QAction::triggered, this, &TkdFrmMain::aConvertExecute);
+    connect(aStop, &QAction::triggered, this, &TkdFrmMain::aStopExecute);
+    connect(aOpen, &QAction::triggered, this, &TkdFrmMain::aOpenExecute);
+    connect(aNew, &QAction::triggered, this, &TkdFrmMain::aNewExecute);
+    connect(aConfig, &QAction::triggered, this, &TkdFrmMain::aConfigExecute);
+    connect(aSave, &QAction::triggered, this, &TkdFrmMain::aSaveExecute);
+    connect(aSaveAs, &QAction::triggered, this, &TkdFrmMain::aSaveAsExecute);
+    connect(aUpdate, &QAction::triggered, this, &TkdFrmMain::aUpdateExecute);
+    connect(aHelp, &QAction::triggered, this, &TkdFrmMain::aHelpExecute);
+    connect(aHomePage, &QAction::triggered, this, &TkdFrmMain::aHomePageExecute);
+    connect(aSupports, &QAction::triggered, this, &TkdFrmMain::aSupportsExecute);
+    connect(aAbout, &QAction::triggered, this, &TkdFrmMain::aAboutExecute);
+    connect(aSearch, &QAction::triggered, this, &TkdFrmMain::aSearchExecute);
+    connect(aView, &QAction::triggered, this, &TkdFrmMain::aViewExecute);
+    connect(aSearchConvert, &QAction::triggered, this, &TkdFrmMain::aSearchConvertExecute);
+    connect(aPause, &QAction::triggered, this, &TkdFrmMain::aPauseExecute);
+
+    // Tool bar: Open (with the recent projects), New, Config, Save, Save As |
+    // Check Update | Help, Home, Support, About.
+    ToolBar = addToolBar("ToolBar");
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->setMovable(false);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->setIconSize(QSize(16, 16));
+    pm2 = new QMenu(this);
+    pm2->setObjectName("pm2");
+    connect(pm2, &QMenu::aboutToShow, this, &TkdFrmMain::pm2Popup);
+    tbOpen = new QToolButton(ToolBar);
+    tbOpen->setObjectName("tbOpen");
+    tbOpen->setDefaultAction(aOpen);
+    tbOpen->setMenu(pm2);
+    tbOpen->setPopupMode(QToolButton::MenuButtonPopup);
+    tbOpen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->addWidget(tbOpen);
+    for (QAction* a : {aNew, aConfig, aSave, aSaveAs}) ToolBar->addAction(a);
+    ToolBar->addSeparator();
+    ToolBar->addAction(aUpdate);
+    ToolBar->addSeparator();
+    for (QAction* a : {aHelp, aHomePage, aSupports, aAbout}) ToolBar->addAction(a);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    // Source row.
+    auto* pSource = new QWidget(central);
+    pSource->setObjectName("pSource");
+    pSource->setToolTip("Choose or drag & drop source folder or file(s)");
+    auto* sourceRow = new QHBoxLayout(pSource);
+    sourceRow->setContentsMargins(0, 0, 0, 0);
+    auto* lblSource = new QLabel("&Source", pSource);
+    eSource = new QLineEdit(pSource);
+    eSource->setObjectName("eSource");
+    lblSource->setBuddy(eSource);
+    bSource = new QPushButton("Folder", pSource);
+    bSource->setObjectName("bSource");
+    bSource->setToolTip("Choose a folder and click \"Search\" to list files");
+    bSourceFile = new QPushButton("Files", pSource);
+    bSourceFile->setObjectName("bSourceFile");
+    bSourceFile->setToolTip("Choose file(s) and click \"Convert\" to convert them");
+    cSubdir = new QCheckBox("Su&b folders", pSource);
+    cSubdir->setObjectName("cSubdir");
+    cSubdir->setLayoutDirection(Qt::RightToLeft);  // the caption left of the box
+    bSearch = new QPushButton(pSource);
+    bSearch->setObjectName("bSearch");
+    sourceRow->addWidget(lblSource);
+    sourceRow->addWidget(eSource, 1);
+    for (QWidget* w : {static_cast<QWidget*>(bSource), static_cast<QWidget*>(bSourceFile),
+                       static_cast<QWidget*>(cSubdir), static_cast<QWidget*>(bSearch)})
+        sourceRow->addWidget(w);
+
+    // Target row.
+    auto* pTarget = new QWidget(central);
+    pTarget->setObjectName("pTarget");
+    pTarget->setToolTip("Choose or drag & drop target folder");
+    auto* targetRow = new QHBoxLayout(pTarget);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+    auto* lblTarget = new QLabel("&Target", pTarget);
+    eTarget = new QLineEdit(pTarget);
+    eTarget->setObjectName("eTarget");
+    lblTarget->setBuddy(eTarget);
+    bTarget = new QPushButton("Folder", pTarget);
+    bTarget->setObjectName("bTarget");
+    bTarget->setToolTip("Choose a target folder to save the converted file(s)");
+    bView = new QPushButton(pTarget);
+    bView->setObjectName("bView");
+    bSearchConvert = new QPushButton(pTarget);
+    bSearchConvert->setObjectName("bSearchConvert");
+    bCreate = new QPushButton(pTarget);
+    bCreate->setObjectName("bCreate");
+    lblSource->setMinimumWidth(Scaled(46));
+    lblTarget->setMinimumWidth(Scaled(46));
+    targetRow->addWidget(lblTarget);
+    targetRow->addWidget(eTarget, 1);
+    for (QWidget* w : {static_cast<QWidget*>(bTarget), static_cast<QWidget*>(bView),
+                       static_cast<QWidget*>(bSearchConvert), static_cast<QWidget*>(bCreate)})
+        targetRow->addWidget(w);
+    // The source and target fields stretch with the window; the buttons keep
+    // the design's widths.
+    for (QPushButton* b : {bSource, bSourceFile, bTarget, bView}) b->setMinimumWidth(Scaled(48));
+    for (QPushButton* b : {bSearch, bSearchConvert, bCreate}) b->setMinimumWidth(Scaled(76));
+    Wire(bSearch, aSearch);
+    Wire(bView, aView);
+    connect(bSource, &QPushButton::clicked, this, &TkdFrmMain::bSourceClick);
+    connect(bSourceFile, &QPushButton::clicked, this, &TkdFrmMain::bSourceFileClick);
+    connect(bTarget, &QPushButton::clicked, this, &TkdFrmMain::bTargetClick);
+
+    // The result list.
+    lViewer = new QTreeWidget(central);
+    lViewer->setObjectName("lViewer");
+    lViewer->setToolTip("Drag & drop file(s) here and click \"Convert\" to convert them");
+    lViewer->setColumnCount(3);
+    lViewer->setHeaderLabels({"@", "File Name", "Result"});
+    lViewer->setRootIsDecorated(false);
+    lViewer->setUniformRowHeights(true);
+    lViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lViewer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lViewer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lViewer->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    lViewer->header()->resizeSection(0, Scaled(30));
+    lViewer->header()->resizeSection(1, Scaled(370));
+    lViewer->header()->setStretchLastSection(true);
+    lViewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    pm1 = new QMenu(this);
+    pm1->setObjectName("pm1");
+    BrowseFiles1 = pm1->addAction("Browse Files", this, &TkdFrmMain::bSourceFileClick);
+    pm1->addSeparator();
+    ViewSource1 = pm1->addAction("View  Source", this, [this] { OpenSelected(true); });
+    OpenSource1 = pm1->addAction("Open Source", this, [this] { OpenSelected(false); });
+    pm1->addSeparator();
+    ViewOutput1 = pm1->addAction("View  Output", this, &TkdFrmMain::aViewExecute);
+    pm1->addSeparator();
+    ExportList1 = pm1->addAction("Export the List", this, &TkdFrmMain::ExportList1Click);
+    connect(pm1, &QMenu::aboutToShow, this, &TkdFrmMain::pm1Popup);
+    connect(lViewer, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
+    connect(eSource, &QLineEdit::returnPressed, this, &TkdFrmMain::aSearchExecute);
+
+    column->addWidget(pSource);
+    column->addWidget(pTarget);
+    column->addWidget(lViewer, 1);
+    setCentralWidget(central);
+    setTabOrder(eSource, bSource);
+    setTabOrder(bSource, bSourceFile);
+    setTabOrder(bSourceFile, cSubdir);
+    setTabOrder(cSubdir, bSearch);
+    setTabOrder(bSearch, eTarget);
+    setTabOrder(eTarget, bTarget);
+    setTabOrder(bTarget, bSearchConvert);
+    setTabOrder(bSearchConvert, bCreate);
+    setTabOrder(bCreate, bView);
+    statusBar();
+    SetButtons(RunState::Idle);
+}
+
+void TkdFrmMain::BindControls() {
+    // The option key is the name without its first letter; tag -1, no hints.
+    for (auto [widget, hint] : {std::pair<QWidget*, const char*>{eSource, "Text"}, {cSubdir, "Checked"},
+                                {eTarget, "Text"}}) {
+        widget->setProperty("tag", QVariant::fromValue<qlonglong>(-1));
+        widget->setToolTip({});
+        bound_.push_back(std::make_unique<QtBindable>(*widget, hint));
+        project_.BindControl(*bound_.back());
+    }
+}
+
+TkdFrmMain::RunState TkdFrmMain::State() const {
+    if (!running_) return RunState::Idle;
+    return aPause->isEnabled() ? RunState::Running : RunState::Ending;
+}
+
+void TkdFrmMain::SetButtons(RunState State) {
+    const bool idle = State == RunState::Idle;
+    if (idle) {
+        aConvert->setEnabled(true);
+        aSearchConvert->setEnabled(true);
+        aSearch->setEnabled(true);
+        Wire(bCreate, aConvert);
+        Wire(bSearchConvert, aSearchConvert);
+        bSearchConvert->setVisible(false);
+    } else {
+        aConvert->setEnabled(false);
+        aSearchConvert->setEnabled(false);
+        aSearch->setEnabled(false);
+        aPause->setEnabled(State == RunState::Running);
+        aStop->setEnabled(State == RunState::Running);
+        Wire(bCreate, aPause);
+        Wire(bSearchConvert, aStop);
+        bSearchConvert->setVisible(true);
+    }
+    Wire(bSearch, aSearch);
+    // Input that would replace the list or the options the workers read waits for the run's end.
+    for (QAction* a : {aNew, aOpen, aConfig}) a->setEnabled(idle);
+    bSourceFile->setEnabled(idle);
+    BrowseFiles1->setEnabled(idle);
+    tbOpen->setEnabled(idle);
+}
+
+void TkdFrmMain::UpdateTitle() {
+    const std::string file = project_.ProjectFile.empty() ? "None" : project_.ProjectFile;
+    setWindowTitle(Q(project_.Title + " - " + file));
+}
+
+void TkdFrmMain::showEvent(QShowEvent* event) {
+    TkdFrmBase::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        // After the show has been painted: the first run starts from the loop.
+        QMetaObject::invokeMethod(this, [this] { AutoStart(); }, Qt::QueuedConnection);
+    }
+}
+
+void TkdFrmMain::closeEvent(QCloseEvent* event) {
+    // A run still going: its workers finish the file in hand and are joined
+    // before anything they use goes.
+    daemon_.stop();
+    stopRequested_ = true;
+    if (batch_) batch_->Terminate();
+    ReleaseChain();
+    running_ = false;
+    event->accept();
+}
+
+void TkdFrmMain::ReleaseChain() {
+    if (!convertor_) return;
+    convertor_->Stop();
+    convertor_.reset();  // abandons and joins every worker
+    letGo_.reset();
+}
+
+void TkdFrmMain::AutoStart() {
+    if (project_.AutoRun()) aConvertExecute();
+}
+
+void TkdFrmMain::SetDefaultTarget(const std::string& Folder) {
+    if (project_.AutoTarget && eTarget->text().isEmpty()) eTarget->setText(Q(Folder));
+}
+
+void TkdFrmMain::NewBatch() {
+    ReleaseChain();  // the old list's workers have ended; none may outlive it
+    batch_ = std::make_unique<TkdBatch>(project_, matcher_);
+    ++generation_;
+    lViewer->clear();
+    batch_->OnFound = [this](TkdBatch& b, TkdNode& n) { ItemAdded(b, n); };
+}
+
+// --- Rows ---
+
+void TkdFrmMain::ItemAdded(TkdBatch&, TkdNode& Node) {
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        this, [this, generation, index = Node.Index, source = Q(Node.Source)] {
+            ShowRow(generation, index, 0, source, {}, false);
+        },
+        Qt::QueuedConnection);
+}
+
+void TkdFrmMain::ItemConverted(TkdBatch&, TkdNode& Node) {
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        this, [this, generation, index = Node.Index, status = Node.Status, source = Q(Node.Source),
+               result = Q(Node.ResultText)] { ShowRow(generation, index, status, source, result, true); },
+        Qt::QueuedConnection);
+}
+
+void TkdFrmMain::ShowRow(unsigned Generation, int Index, int Status, const QString& Source, const QString& Result,
+                         bool Converted) {
+    if (Generation != generation_ || Index < 0) return;  // a report of a list that is gone
+    // Rows are found by the entry's index, so the two reports of an entry
+    // may come in either order and still make one row.
+    while (lViewer->topLevelItemCount() <= Index) {
+        auto* row = new QTreeWidgetItem(lViewer);
+        row->setIcon(0, PictureOf(Picture::Pending));
+        row->setData(0, Qt::UserRole, 0);
+    }
+    QTreeWidgetItem* row = lViewer->topLevelItem(Index);
+    if (row->text(1).isEmpty()) row->setText(1, Source);
+    if (!Converted) return;
+    // The result's first line is "Result"; further lines no column shows.
+    row->setText(1, Source);
+    row->setText(2, Result.section(QRegularExpression("\r\n|\r|\n"), 0, 0));
+    row->setData(0, Qt::UserRole, Status);
+    row->setIcon(0, PictureOf(Status == 1 ? Picture::Converted : Status == 2 ? Picture::Failed : Picture::Pending));
+}
+
+void TkdFrmMain::AddByHand(const std::string& FileName) {
+    SetDefaultTarget(platform::FolderPart(FileName));
+    batch_->AddFile(FileName);
+}
+
+void TkdFrmMain::SaveList(const std::string& FileName) const {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(lViewer->topLevelItemCount()));
+    for (int i = 0; i < lViewer->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lViewer->topLevelItem(i);
+        lines.push_back(std::string("[") + StatusWord(row->data(0, Qt::UserRole).toInt()) + "] => " +
+                        row->text(1).toStdString() + " => " + row->text(2).toStdString());
+    }
+    platform::WriteTextLines(FileName, lines);
+}
+
+// --- Search, convert, pause, stop, finish ---
+
+void TkdFrmMain::aSearchExecute() {
+    if (eSource->text().isEmpty()) {
+        eSource->setFocus();
+        AfterRun();
+        return;
+    }
+    NewBatch();
+    const std::string source = eSource->text().toStdString();
+    if (source.starts_with("http")) {
+        AddByHand(source);
+        return;
+    }
+    batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
+}
+
+bool TkdFrmMain::CheckTarget() {
+    // Wildcards and a target that names an existing file are cut back to the
+    // parent folder until the target passes (the drive-letter rule of
+    // Windows does not apply here). Every cut shortens the text, so this ends.
+    std::string target = eTarget->text().toStdString();
+    for (;;) {
+        std::string bare = target;
+        while (bare.size() > 1 && bare.back() == project_.PathDelim) bare.pop_back();
+        const bool wild = target.find_first_of("?*") != std::string::npos;
+        if (!wild && !(platform::FileExists(bare) && !platform::DirectoryExists(bare))) break;
+        target = platform::FolderPart(bare);
+        if (target.empty() || target == bare) {
+            target.clear();
+            break;
+        }
+    }
+    eTarget->setText(Q(target));
+    return !target.empty();
+}
+
+void TkdFrmMain::aConvertExecute() {
+    if (Busy()) return;
+    if (eTarget->text().isEmpty() || !CheckTarget()) {
+        eTarget->setFocus();
+        AfterRun();
+        return;
+    }
+    std::string target = eTarget->text().toStdString();
+    if (!platform::DirectoryExists(target)) platform::CreateDirectories(target);
+    if (target.back() != project_.PathDelim) eTarget->setText(Q(target + project_.PathDelim));
+    project_.StoreOptions(false);
+
+    if (!batch_) aSearchExecute();
+    if (batch_ && batch_->IsExhausted()) aSearchExecute();
+    if (!batch_) {
+        AfterRun();
+        return;
+    }
+    ReleaseChain();  // a paused run's chain has ended; the new one goes on with the same list
+    convertor_ = TkdConvertor::CreateWorkers(*batch_, eTarget->text().toStdString(),
+                                             [this](TkdBatch& b, TkdNode& n) { ItemConverted(b, n); });
+    workersLeft_ = convertor_->WorkerCount();
+    convertor_->SetOnFinish([this] { OnFinish(); }, &dispatcher_);
+    running_ = true;
+    SetButtons(RunState::Running);
+    try {
+        convertor_->Start();
+    } catch (...) {
+        // Not one thread: nothing runs, and no finish event will come.
+        running_ = false;
+        SetButtons(RunState::Idle);
+        throw;
+    }
+    info_.Tally("C", 0, 1);
+    stopRequested_ = false;
+}
+
+void TkdFrmMain::aSearchConvertExecute() {
+    aSearchExecute();
+    aConvertExecute();
+}
+
+void TkdFrmMain::aPauseExecute() {
+    if (!convertor_) return;
+    aPause->setEnabled(false);
+    aStop->setEnabled(false);
+    SetButtons(RunState::Ending);
+    convertor_->Stop();
+    stopped_ = false;
+}
+
+void TkdFrmMain::aStopExecute() {
+    stopRequested_ = true;
+    daemon_.stop();
+    if (!convertor_) return;
+    aPause->setEnabled(false);
+    aStop->setEnabled(false);
+    SetButtons(RunState::Ending);
+    if (batch_) batch_->Terminate();
+    convertor_->Stop();
+    stopped_ = true;
+}
+
+void TkdFrmMain::OnFinish() {
+    if (--workersLeft_ > 0) return;
+    running_ = false;
+    SetButtons(RunState::Idle);
+    if (batch_) {
+        info_.Tally("A", 0, batch_->Count());
+        info_.Tally("S", 0, batch_->Succeeded());
+        info_.Tally("F", 0, batch_->Failed());
+        if (batch_->Failed() > 0) info_.FailureReport(batch_->Failures());
+    }
+    if (stopped_) {
+        // The next Convert searches again; the list stays until its chain is released.
+        letGo_ = std::move(batch_);
+        stopped_ = false;
+    }
+    AfterRun();
+}
+
+void TkdFrmMain::AfterRun() {
+    if (!project_.AutoRun()) return;
+    const std::string logFile = project_.Value("LogFile");
+    if (!logFile.empty()) SaveList(logFile);
+    if (project_.Daemon() < 1) {
+        // After the finish event has returned: its worker then ends at once.
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        return;
+    }
+    // The next attempt comes from the loop after the interval: attempts never nest.
+    if (!stopRequested_) daemon_.start(project_.Daemon());
+}
+
+void TkdFrmMain::aViewExecute() {
+    if (eTarget->text().isEmpty()) {
+        eTarget->setFocus();
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(eTarget->text()));
+}
+
+// --- Project actions ---
+
+void TkdFrmMain::aOpenExecute() {
+    if (Busy()) return;
+    project_.OpenProject(false);
+    UpdateTitle();
+}
+
+void TkdFrmMain::aNewExecute() {
+    if (Busy()) return;
+    project_.NewProject();
+    UpdateTitle();
+}
+
+void TkdFrmMain::aConfigExecute() {
+    if (Busy()) return;
+    // The options editor is the next window to come; until then the
+    // options are edited in the project file.
+    UpdateTitle();
+}
+
+void TkdFrmMain::aSaveExecute() {
+    project_.SaveProject();
+    UpdateTitle();
+}
+
+void TkdFrmMain::aSaveAsExecute() {
+    project_.SaveProjectAs();
+    UpdateTitle();
+}
+
+void TkdFrmMain::pm2Popup() {
+    pm2->clear();
+    for (const std::string& path : project_.RecentProjects) {
+        QAction* item = pm2->addAction(Q(path));  // no automatic accelerators: the bare path
+        item->setEnabled(platform::FileExists(path) && !Busy());
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (Busy()) return;
+            project_.ProjectFile = path;
+            project_.OpenProject(true);
+            UpdateTitle();
+        });
+    }
+}
+
+// --- Support actions ---
+
+void TkdFrmMain::aUpdateExecute() { info_.OpenPage("download", "", ""); }
+void TkdFrmMain::aHelpExecute() {
+    info_.OpenPage("h", "", "");
+    info_.Tally("H", 0, 1);
+}
+void TkdFrmMain::aHomePageExecute() { info_.OpenPage("", "", ""); }
+void TkdFrmMain::aSupportsExecute() { info_.OpenPage("supports", "", ""); }
+void TkdFrmMain::aAboutExecute() {
+    if (showAbout_) showAbout_();
+}
+
+// --- Browse buttons and the list's menu ---
+
+void TkdFrmMain::bSourceClick() {
+    std::string folder = platform::FolderPart(eSource->text().toStdString());
+    if (!dialogs_.BrowseForFolder("Source folder", folder)) return;
+    if (folder.back() != project_.PathDelim) folder += project_.PathDelim;
+    eSource->setText(Q(folder + project_.SourceMask));
+    SetDefaultTarget(folder);
+}
+
+void TkdFrmMain::bSourceFileClick() {
+    if (Busy()) return;
+    std::string names = eSource->text().toStdString();
+    if (!dialogs_.OpenFiles(project_.SourceFilter, names, true)) return;
+    NewBatch();
+    for (const std::string& name : platform::SplitLines(names))
+        if (!name.empty()) AddByHand(name);
+}
+
+void TkdFrmMain::bTargetClick() {
+    std::string folder = eTarget->text().toStdString();
+    if (dialogs_.BrowseForFolder("Target folder", folder)) eTarget->setText(Q(folder));
+}
+
+void TkdFrmMain::pm1Popup() {
+    const bool selected = !lViewer->selectedItems().isEmpty();
+    OpenSource1->setEnabled(selected);
+    ViewSource1->setEnabled(selected);
+}
+
+void TkdFrmMain::OpenSelected(bool FolderOnly) {
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < lViewer->topLevelItemCount() && !first; ++i)
+        if (lViewer->topLevelItem(i)->isSelected()) first = lViewer->topLevelItem(i);
+    if (!first) return;
+    std::string path = first->text(1).toStdString();
+    if (FolderOnly) path = platform::FolderPart(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
+
+void TkdFrmMain::ExportList1Click() {
+    std::string name;
+    if (dialogs_.SaveFile("Log File|*.log", ".log", name)) SaveList(name);
+}
+
+}  // namespace sw::ui

@@ -1,0 +1,149 @@
+#pragma once
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Dialogs.h"
+#include "ui/QtBindable.h"
+#include "ui/QtDispatcher.h"
+#include "ui/TkdFrmBase.h"
+
+class TkdBatch;
+class TkdConvertor;
+class TkdInfo;
+class TkdMatchBase;
+class TkdNode;
+class TkdProject;
+
+namespace sw::ui {
+
+// The main window: source and target of the batch project, the result list
+// with one row per file, and the actions that search, convert, pause and
+// stop. Every row operation runs on the window's thread: the search thread
+// and the workers post their reports to it and never wait for it, so no
+// reporting thread can block the window (or the window a reporter). A list
+// that workers use is never destroyed before they have ended: during a run,
+// input that would replace the list or the options the workers read (Files,
+// New, Open, recent projects, Config) is not accepted.
+class TkdFrmMain : public TkdFrmBase {
+    Q_OBJECT
+public:
+    enum class RunState { Idle, Running, Ending };
+
+    // `ShowAbout` shows the About window (the next issue's window stands in).
+    TkdFrmMain(TkdProject& Project, TkdInfo& Info, const TkdMatchBase* Matcher, TkdDialogs& Dialogs,
+               std::function<void()> ShowAbout = {});
+    ~TkdFrmMain() override;
+
+    // Binds eSource, cSubdir and eTarget to the project, in this order.
+    virtual void BindControls();
+    RunState State() const;
+    // Writes the rows as "[status] => source => result", CR LF after each,
+    // completely or not at all.
+    void SaveList(const std::string& FileName) const;
+    // The current file list (none before the first search).
+    TkdBatch* Batch() const { return batch_.get(); }
+
+    // --- Handlers of the design ---
+    void aSearchExecute();
+    void aConvertExecute();
+    void aSearchConvertExecute();
+    void aPauseExecute();
+    void aStopExecute();
+    void OnFinish();
+    void aViewExecute();
+    void aOpenExecute();
+    void aNewExecute();
+    void aConfigExecute();
+    void aSaveExecute();
+    void aSaveAsExecute();
+    void aUpdateExecute();
+    void aHelpExecute();
+    void aHomePageExecute();
+    void aSupportsExecute();
+    void aAboutExecute();
+    void bSourceClick();
+    void bSourceFileClick();
+    void bTargetClick();
+    void pm1Popup();
+    void pm2Popup();
+    void ExportList1Click();
+    void OpenSelected(bool FolderOnly);
+    // The list's OnFound and the chain's OnConverted: called on the search
+    // thread and the workers' threads; each posts its row to the window.
+    void ItemAdded(TkdBatch& Batch, TkdNode& Node);
+    void ItemConverted(TkdBatch& Batch, TkdNode& Node);
+
+    // --- Components, with the design's object names ---
+    QToolBar* ToolBar;
+    QToolButton* tbOpen;
+    QLineEdit* eSource;
+    QPushButton* bSource;
+    QPushButton* bSourceFile;
+    QCheckBox* cSubdir;
+    QPushButton* bSearch;
+    QLineEdit* eTarget;
+    QPushButton* bTarget;
+    QPushButton* bView;
+    QPushButton* bSearchConvert;
+    QPushButton* bCreate;
+    QTreeWidget* lViewer;
+    QMenu* pm1;
+    QMenu* pm2;
+    QAction *aConvert, *aStop, *aOpen, *aNew, *aConfig, *aSave, *aSaveAs, *aUpdate, *aHelp, *aHomePage,
+        *aSupports, *aAbout, *aSearch, *aView, *aSearchConvert, *aPause;
+    QAction *ViewSource1, *OpenSource1, *ViewOutput1, *ExportList1, *BrowseFiles1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildComponents();
+    void UpdateTitle();
+    void NewBatch();
+    void AutoStart();
+    void AfterRun();
+    void SetDefaultTarget(const std::string& Folder);
+    // Cuts the target back until it passes; false when nothing usable is left.
+    bool CheckTarget();
+    void SetButtons(RunState State);
+    void ReleaseChain();
+    // A row for entry `Index` of list generation `Generation`, made or found;
+    // with `Converted`, its texts and state picture too.
+    void ShowRow(unsigned Generation, int Index, int Status, const QString& Source, const QString& Result,
+                 bool Converted);
+    void AddByHand(const std::string& FileName);
+    bool Busy() const { return State() != RunState::Idle; }
+
+    TkdProject& project_;
+    TkdInfo& info_;
+    const TkdMatchBase* matcher_;
+    TkdDialogs& dialogs_;
+    std::function<void()> showAbout_;
+    QtDispatcher dispatcher_;
+    std::vector<std::unique_ptr<QtBindable>> bound_;
+
+    std::unique_ptr<TkdBatch> batch_;
+    std::unique_ptr<TkdBatch> letGo_;      // a stopped run's list, kept until its chain is released
+    std::unique_ptr<TkdConvertor> convertor_;
+    unsigned generation_ = 0;              // of batch_: reports of an older list are dropped
+    int workersLeft_ = 0;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    bool stopped_ = false;                 // the design's tag of aStop: a stopped run is ending
+    bool shown_ = false;
+    QTimer daemon_;
+};
+
+}  // namespace sw::ui
