@@ -1,6 +1,6 @@
 // Writes a corpus of generated presentations for the whole-run benchmark:
-//   make_bench_corpus <folder> <count> [every-nth-is-ppt]
-// Decks of 20 slides with titles, bullets on two levels and formatting,
+//   make_bench_corpus <folder> <count> [every-nth-is-ppt] [slides]
+// Decks of 20 slides (or as many as asked) with titles, bullets on two levels and formatting,
 // spread over ten sub-folders; every n-th deck (default 4) is a binary .ppt.
 #include <filesystem>
 #include <fstream>
@@ -12,10 +12,10 @@
 
 namespace {
 
-std::string pptxDeck(int seed) {
+std::string pptxDeck(int seed, int slides) {
     using namespace sw::test;
     PptxBuilder deck;
-    for (int s = 1; s <= 20; ++s) {
+    for (int s = 1; s <= slides; ++s) {
         const std::string n = std::to_string(seed) + "." + std::to_string(s);
         deck.addSlide(placeholder("type=\"title\"", para(run("Section " + n, "b=\"1\""))) +
                       placeholder("idx=\"1\"",
@@ -32,19 +32,20 @@ std::string pptxDeck(int seed) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: make_bench_corpus <folder> <count> [every-nth-is-ppt]\n";
+        std::cerr << "usage: make_bench_corpus <folder> <count> [every-nth-is-ppt] [slides]\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
     const int count = std::stoi(argv[2]);
     const int nth = argc > 3 ? std::stoi(argv[3]) : 4;
-    const std::string ppt = sw::test::ppt::buildPpt(sw::test::ppt::typicalDeck(20));
+    const int slides = argc > 4 ? std::stoi(argv[4]) : 20;
+    const std::string ppt = sw::test::ppt::buildPpt(sw::test::ppt::typicalDeck(slides));
     for (int i = 0; i < count; ++i) {
         const auto folder = dir / ("part" + std::to_string(i % 10));
         std::filesystem::create_directories(folder);
         const bool binary = nth > 0 && i % nth == nth - 1;
         const auto file = folder / ("deck" + std::to_string(i) + (binary ? ".ppt" : ".pptx"));
-        const std::string bytes = binary ? ppt : pptxDeck(i);
+        const std::string bytes = binary ? ppt : pptxDeck(i, slides);
         std::ofstream out(file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
