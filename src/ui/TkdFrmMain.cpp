@@ -586,7 +586,8 @@ void TkdFrmMain::aSaveAsExecute() {
 void TkdFrmMain::pm2Popup() {
     pm2->clear();
     for (const std::string& path : project_.RecentProjects) {
-        QAction* item = pm2->addAction(Q(path));  // no automatic accelerators: the bare path
+        // The bare path as the caption: an "&" in it is no accelerator.
+        QAction* item = pm2->addAction(Q(path).replace('&', "&&"));
         item->setEnabled(platform::FileExists(path) && !Busy());
         connect(item, &QAction::triggered, this, [this, path] {
             if (Busy()) return;

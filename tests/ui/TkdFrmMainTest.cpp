@@ -163,12 +163,12 @@ private slots:
 
     void recentMenuDisablesAMissingFile() {
         Window w;
-        const std::string kept = w.tmp.write("kept.batch-pres2doc", "Source=/x\r\n").string();
+        const std::string kept = w.tmp.write("R&D kept.batch-pres2doc", "Source=/x\r\n").string();
         w.project->RecentProjects = {kept, w.tmp.dir() + "deleted.batch-pres2doc"};
         w.window->pm2Popup();
         const auto items = w.window->pm2->actions();
         QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0]->text(), QString::fromStdString(kept));
+        QCOMPARE(items[0]->iconText(), QString::fromStdString(kept));  // "&" shown as itself
         QVERIFY(items[0]->isEnabled());
         QVERIFY(!items[1]->isEnabled());
     }
