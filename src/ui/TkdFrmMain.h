@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,7 +138,7 @@ private:
     std::unique_ptr<TkdBatch> batch_;
     std::unique_ptr<TkdBatch> letGo_;      // a stopped run's list, kept until its chain is released
     std::unique_ptr<TkdConvertor> convertor_;
-    unsigned generation_ = 0;              // of batch_: reports of an older list are dropped
+    std::atomic<unsigned> generation_{0};  // of batch_: reports of an older list are dropped
     int workersLeft_ = 0;
     bool running_ = false;
     bool stopRequested_ = false;
