@@ -156,59 +156,44 @@ void TkdFrmMain::BuildComponents() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 4);
 
-    // Source row.
-    auto* pSource = new QWidget(central);
-    pSource->setObjectName("pSource");
-    pSource->setToolTip("Choose or drag & drop source folder or file(s)");
-    auto* sourceRow = new QHBoxLayout(pSource);
-    sourceRow->setContentsMargins(0, 0, 0, 0);
-    auto* lblSource = new QLabel("&Source", pSource);
-    eSource = new QLineEdit(pSource);
-    eSource->setObjectName("eSource");
-    lblSource->setBuddy(eSource);
-    bSource = new QPushButton("Folder", pSource);
-    bSource->setObjectName("bSource");
-    bSource->setToolTip("Choose a folder and click \"Search\" to list files");
-    bSourceFile = new QPushButton("Files", pSource);
-    bSourceFile->setObjectName("bSourceFile");
-    bSourceFile->setToolTip("Choose file(s) and click \"Convert\" to convert them");
+    // A row of the design: a labelled edit that stretches, then its buttons.
+    auto makeRow = [&](const char* name, const char* hint, const char* label, QLineEdit*& edit, const char* editName) {
+        auto* panel = new QWidget(central);
+        panel->setObjectName(name);
+        panel->setToolTip(hint);
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(label, panel);
+        caption->setMinimumWidth(Scaled(46));
+        edit = new QLineEdit(panel);
+        edit->setObjectName(editName);
+        caption->setBuddy(edit);
+        row->addWidget(caption);
+        row->addWidget(edit, 1);
+        return panel;
+    };
+    auto button = [](QWidget* panel, const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, panel);
+        b->setObjectName(name);
+        if (!hint.isEmpty()) b->setToolTip(hint);
+        panel->layout()->addWidget(b);
+        return b;
+    };
+
+    QWidget* pSource = makeRow("pSource", "Choose or drag & drop source folder or file(s)", "&Source", eSource, "eSource");
+    bSource = button(pSource, "bSource", "Folder", "Choose a folder and click \"Search\" to list files");
+    bSourceFile = button(pSource, "bSourceFile", "Files", "Choose file(s) and click \"Convert\" to convert them");
     cSubdir = new QCheckBox("Su&b folders", pSource);
     cSubdir->setObjectName("cSubdir");
     cSubdir->setLayoutDirection(Qt::RightToLeft);  // the caption left of the box
-    bSearch = new QPushButton(pSource);
-    bSearch->setObjectName("bSearch");
-    sourceRow->addWidget(lblSource);
-    sourceRow->addWidget(eSource, 1);
-    for (QWidget* w : {static_cast<QWidget*>(bSource), static_cast<QWidget*>(bSourceFile),
-                       static_cast<QWidget*>(cSubdir), static_cast<QWidget*>(bSearch)})
-        sourceRow->addWidget(w);
+    pSource->layout()->addWidget(cSubdir);
+    bSearch = button(pSource, "bSearch", {}, {});
 
-    // Target row.
-    auto* pTarget = new QWidget(central);
-    pTarget->setObjectName("pTarget");
-    pTarget->setToolTip("Choose or drag & drop target folder");
-    auto* targetRow = new QHBoxLayout(pTarget);
-    targetRow->setContentsMargins(0, 0, 0, 0);
-    auto* lblTarget = new QLabel("&Target", pTarget);
-    eTarget = new QLineEdit(pTarget);
-    eTarget->setObjectName("eTarget");
-    lblTarget->setBuddy(eTarget);
-    bTarget = new QPushButton("Folder", pTarget);
-    bTarget->setObjectName("bTarget");
-    bTarget->setToolTip("Choose a target folder to save the converted file(s)");
-    bView = new QPushButton(pTarget);
-    bView->setObjectName("bView");
-    bSearchConvert = new QPushButton(pTarget);
-    bSearchConvert->setObjectName("bSearchConvert");
-    bCreate = new QPushButton(pTarget);
-    bCreate->setObjectName("bCreate");
-    lblSource->setMinimumWidth(Scaled(46));
-    lblTarget->setMinimumWidth(Scaled(46));
-    targetRow->addWidget(lblTarget);
-    targetRow->addWidget(eTarget, 1);
-    for (QWidget* w : {static_cast<QWidget*>(bTarget), static_cast<QWidget*>(bView),
-                       static_cast<QWidget*>(bSearchConvert), static_cast<QWidget*>(bCreate)})
-        targetRow->addWidget(w);
+    QWidget* pTarget = makeRow("pTarget", "Choose or drag & drop target folder", "&Target", eTarget, "eTarget");
+    bTarget = button(pTarget, "bTarget", "Folder", "Choose a target folder to save the converted file(s)");
+    bView = button(pTarget, "bView", {}, {});
+    bSearchConvert = button(pTarget, "bSearchConvert", {}, {});
+    bCreate = button(pTarget, "bCreate", {}, {});
     // The source and target fields stretch with the window; the buttons keep
     // the design's widths.
     for (QPushButton* b : {bSource, bSourceFile, bTarget, bView}) b->setMinimumWidth(Scaled(48));
