@@ -26,7 +26,9 @@ QIcon Badge(const QColor& fill, const QString& mark) {
 
 }  // namespace
 
-QIcon PictureOf(Picture Which) {
+namespace {
+
+QIcon MakePicture(Picture Which) {
     struct Entry {
         const char* theme;
         QColor fill;
@@ -49,6 +51,16 @@ QIcon PictureOf(Picture Which) {
     };
     const Entry& e = entries[static_cast<int>(Which)];
     return QIcon::fromTheme(QString::fromLatin1(e.theme), Badge(e.fill, QString::fromUtf8(e.mark)));
+}
+
+}  // namespace
+
+QIcon PictureOf(Picture Which) {
+    // Made once each: the result list asks for a state picture per row.
+    static QIcon made[static_cast<int>(Picture::Config) + 1];
+    QIcon& icon = made[static_cast<int>(Which)];
+    if (icon.isNull()) icon = MakePicture(Which);
+    return icon;
 }
 
 }  // namespace sw::ui
