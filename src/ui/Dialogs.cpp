@@ -1,7 +1,6 @@
 #include "ui/Dialogs.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace sw::ui {
@@ -17,17 +16,14 @@ std::string QtFilter(const std::string& Filter) {
     return filters.join(";;").toStdString();
 }
 
-bool QtDialogs::BrowseForFolder(const std::string& Caption, std::string& Folder) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(Caption), QString::fromStdString(Folder));
-    if (chosen.isEmpty()) return false;
-    Folder = chosen.toStdString();
-    return true;
+std::string QtDialogs::BrowseForFolder(const std::string& Initial) {
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), QString::fromStdString(Initial));
+    return chosen.isEmpty() ? Initial : chosen.toStdString();
 }
 
 bool QtDialogs::OpenFiles(const std::string& Filter, std::string& Name, bool Multi) {
     const QString filter = QString::fromStdString(QtFilter(Filter));
-    const QString start = QFileInfo(QString::fromStdString(Name)).path();
+    const QString start = Name.empty() ? QString() : QString::fromStdString(Name).replace('?', '*');
     if (!Multi) {
         const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), start, filter);
         if (chosen.isEmpty()) return false;
@@ -36,7 +32,8 @@ bool QtDialogs::OpenFiles(const std::string& Filter, std::string& Name, bool Mul
     }
     const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, QString(), start, filter);
     if (chosen.isEmpty()) return false;
-    Name = chosen.join("\r\n").toStdString();
+    Name.clear();
+    for (const QString& file : chosen) Name += file.toStdString() + "\r\n";
     return true;
 }
 

@@ -11,14 +11,17 @@ namespace sw::ui {
 // "Desc|*.a;*.b".
 class TkdDialogs : public TkdProjectDialogs {
 public:
-    // The chosen folder in Folder; false on cancel.
-    virtual bool BrowseForFolder(const std::string& Caption, std::string& Folder) = 0;
+    // The chosen folder, or Initial unchanged when the user cancels.
+    virtual std::string BrowseForFolder(const std::string& Initial) = 0;
 };
 
-// The real dialogs, on QFileDialog.
+// The real dialogs, on QFileDialog: OpenFiles starts in the folder of Name
+// with Name's "?" shown as "*" (so a source mask shows its files), and gives
+// several files one per line (CR LF); SaveFile asks before replacing a file
+// and adds DefaultExt to a name typed without one.
 class QtDialogs : public TkdDialogs {
 public:
-    bool BrowseForFolder(const std::string& Caption, std::string& Folder) override;
+    std::string BrowseForFolder(const std::string& Initial) override;
     bool OpenFiles(const std::string& Filter, std::string& Name, bool Multi) override;
     bool SaveFile(const std::string& Filter, const std::string& DefaultExt, std::string& Name) override;
 };

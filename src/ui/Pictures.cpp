@@ -48,6 +48,7 @@ QIcon MakePicture(Picture Which) {
         {"mail-send", QColor(0x00, 0x83, 0x8F), "@"},
         {"help-about", QColor(0x00, 0x83, 0x8F), "i"},
         {"preferences-system", QColor(0x45, 0x5A, 0x64), "C"},
+        {"org.slidewright.Converter", QColor(0x00, 0x55, 0xFF), "S"},  // the product
     };
     const Entry& e = entries[static_cast<int>(Which)];
     return QIcon::fromTheme(QString::fromLatin1(e.theme), Badge(e.fill, QString::fromUtf8(e.mark)));
@@ -57,7 +58,7 @@ QIcon MakePicture(Picture Which) {
 
 QIcon PictureOf(Picture Which) {
     // Made once each: the result list asks for a state picture per row.
-    static QIcon made[static_cast<int>(Picture::Config) + 1];
+    static QIcon made[static_cast<int>(Picture::Product) + 1];
     QIcon& icon = made[static_cast<int>(Which)];
     if (icon.isNull()) icon = MakePicture(Which);
     return icon;

@@ -7,7 +7,7 @@ namespace sw::ui {
 // when it has them, else the program's own, drawn here, so that the window
 // looks right on any desktop. Index as the design's image list: 0 pending,
 // 1 converted, 2 failed, then the tool bar's.
-enum class Picture { Pending, Converted, Failed, Open, New, Save, SaveAs, Update, Help, Home, Support, About, Config };
+enum class Picture { Pending, Converted, Failed, Open, New, Save, SaveAs, Update, Help, Home, Support, About, Config, Product };
 QIcon PictureOf(Picture Which);
 
 }  // namespace sw::ui

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,6 +22,7 @@
 #include "search/TkdNode.h"
 #include "support/TkdInfo.h"
 #include "ui/Pictures.h"
+#include "ui/TkdFrmCfg.h"
 
 namespace sw::ui {
 namespace {
@@ -234,6 +238,13 @@ void TkdFrmMain::BuildComponents() {
     connect(lViewer, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
     connect(eSource, &QLineEdit::returnPressed, this, &TkdFrmMain::aSearchExecute);
+    // Files and folders dropped from a file manager: the window takes them
+    // and looks at the control under the drop.
+    setAcceptDrops(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{eSource, eTarget, lViewer, lViewer->viewport()})
+        w->setAcceptDrops(false);
+    eSource->installEventFilter(this);
+    eTarget->installEventFilter(this);
 
     column->addWidget(pSource);
     column->addWidget(pTarget);
@@ -551,10 +562,14 @@ void TkdFrmMain::aNewExecute() {
     UpdateTitle();
 }
 
+TkdFrmCfg& TkdFrmMain::Config() {
+    if (!config_) config_ = std::make_unique<TkdFrmCfg>(project_, info_, this);
+    return *config_;
+}
+
 void TkdFrmMain::aConfigExecute() {
     if (Busy()) return;
-    // The options editor is the next window to come; until then the
-    // options are edited in the project file.
+    Config().exec();
     UpdateTitle();
 }
 
@@ -599,9 +614,10 @@ void TkdFrmMain::aAboutExecute() {
 // --- Browse buttons and the list's menu ---
 
 void TkdFrmMain::bSourceClick() {
-    std::string folder = platform::FolderPart(eSource->text().toStdString());
-    if (!dialogs_.BrowseForFolder("Source folder", folder)) return;
-    if (folder.back() != project_.PathDelim) folder += project_.PathDelim;
+    // A cancelled browser leaves the old folder: the source still becomes
+    // that folder and the mask.
+    std::string folder = dialogs_.BrowseForFolder(platform::FolderPart(eSource->text().toStdString()));
+    if (folder.empty() || folder.back() != project_.PathDelim) folder += project_.PathDelim;
     eSource->setText(Q(folder + project_.SourceMask));
     SetDefaultTarget(folder);
 }
@@ -610,14 +626,72 @@ void TkdFrmMain::bSourceFileClick() {
     if (Busy()) return;
     std::string names = eSource->text().toStdString();
     if (!dialogs_.OpenFiles(project_.SourceFilter, names, true)) return;
+    const QString trimmed = Q(names).trimmed();
+    if (!trimmed.contains('\n')) eSource->setText(trimmed);
     NewBatch();
-    for (const std::string& name : platform::SplitLines(names))
-        if (!name.empty()) AddByHand(name);
+    for (const QString& name : trimmed.split('\n'))
+        if (!name.trimmed().isEmpty()) AddByHand(name.trimmed().toStdString());
 }
 
 void TkdFrmMain::bTargetClick() {
-    std::string folder = eTarget->text().toStdString();
-    if (dialogs_.BrowseForFolder("Target folder", folder)) eTarget->setText(Q(folder));
+    std::string folder = dialogs_.BrowseForFolder(eTarget->text().toStdString());
+    if (folder.empty() || folder.back() != project_.PathDelim) folder += project_.PathDelim;
+    eTarget->setText(Q(folder));
+}
+
+bool TkdFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == eSource) bSourceFileClick();
+        else if (watched == eTarget) bTargetClick();
+    }
+    return TkdFrmBase::eventFilter(watched, event);
+}
+
+// --- Drops ---
+
+void TkdFrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TkdFrmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TkdFrmMain::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
+    QWidget* on = childAt(event->position().toPoint());
+    while (on && on != lViewer && on != eSource && on != eTarget) on = on->parentWidget();
+    if (on && !paths.empty()) {
+        event->acceptProposedAction();
+        DropFiles(on, paths);
+    }
+}
+
+void TkdFrmMain::DropFiles(QWidget* On, const std::vector<std::string>& Paths) {
+    // One project file opens the project, wherever it is dropped.
+    if (Paths.size() == 1 && project_.IsProjectFile(Paths.front())) {
+        if (Busy()) return;
+        project_.ProjectFile = Paths.front();
+        project_.OpenProject(true);
+        UpdateTitle();
+        return;
+    }
+    if (On == eSource || On == eTarget) {
+        // A field takes the first path only.
+        static_cast<QLineEdit*>(On)->setText(Q(Paths.front()));
+        SetDefaultTarget(platform::FolderPart(Paths.front()));
+        return;
+    }
+    AddFiles(Paths);
+}
+
+void TkdFrmMain::AddFiles(const std::vector<std::string>& Paths) {
+    if (Busy() || Paths.empty()) return;
+    // A list made here has no mask: every path becomes an entry.
+    NewBatch();
+    for (const std::string& path : Paths) AddByHand(path);
 }
 
 void TkdFrmMain::pm1Popup() {

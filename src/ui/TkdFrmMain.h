@@ -54,6 +54,12 @@ public:
     void SaveList(const std::string& FileName) const;
     // The current file list (none before the first search).
     TkdBatch* Batch() const { return batch_.get(); }
+    // The options editor, made on first use and kept.
+    class TkdFrmCfg& Config();
+    // Files to list as if added by hand: a new list with every path an entry,
+    // in the order given (a drop on the list, or several files on the
+    // command line). Refused during a run.
+    void AddFiles(const std::vector<std::string>& Paths);
 
     // --- Handlers of the design ---
     void aSearchExecute();
@@ -108,6 +114,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildComponents();
@@ -126,6 +136,8 @@ private:
                  bool Converted);
     void AddByHand(const std::string& FileName);
     bool Busy() const { return State() != RunState::Idle; }
+    // Paths dropped on `On` (the list or a field; anything else ignores them).
+    void DropFiles(QWidget* On, const std::vector<std::string>& Paths);
 
     TkdProject& project_;
     TkdInfo& info_;
@@ -145,6 +157,7 @@ private:
     bool stopped_ = false;                 // the design's tag of aStop: a stopped run is ending
     bool shown_ = false;
     QTimer daemon_;
+    std::unique_ptr<class TkdFrmCfg> config_;
 };
 
 }  // namespace sw::ui

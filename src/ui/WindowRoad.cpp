@@ -1,15 +1,16 @@
 #include "ui/WindowRoad.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "project/TkdApp.h"
 #include "project/TkdProject.h"
 #include "search/TkdMatch.h"
 #include "support/TkdInfo.h"
 #include "ui/Dialogs.h"
+#include "ui/TkdFrmAbout.h"
 #include "ui/TkdFrmMain.h"
 
 namespace sw::ui {
@@ -33,24 +34,6 @@ public:
 
 private:
     TkdInfo& info_;
-};
-
-// Stands in for the About window until it is built: the first call (at
-// start-up) shows nothing, later ones the title and version.
-class AboutStandIn {
-public:
-    explicit AboutStandIn(const TkdProject& project) : project_(project) {}
-    void ShowAbout(QWidget* parent) {
-        if (!shownOnce_) {
-            shownOnce_ = true;
-            return;
-        }
-        QMessageBox::about(parent, "About", QString::fromStdString(project_.Title + " " + project_.Version));
-    }
-
-private:
-    const TkdProject& project_;
-    bool shownOnce_ = false;
 };
 
 bool HasDisplay() {
@@ -80,10 +63,16 @@ int RunWindow(TkdStartup& Startup) {
     QApplication::setApplicationVersion(QString::fromStdString(project.Version));
 
     QtDialogs dialogs;
-    AboutStandIn about(project);
-    TkdFrmMain window(project, Startup.Info, &Startup.Match, dialogs, [&] { about.ShowAbout(&window); });
-    about.ShowAbout(&window);  // the first show at start-up shows nothing
-    if (pureConsole) window.setWindowOpacity(0);
+    std::unique_ptr<TkdFrmPres2DocAbout> about;
+    TkdFrmMain window(project, Startup.Info, &Startup.Match, dialogs, [&] { about->ShowAbout(); });
+    about = std::make_unique<TkdFrmPres2DocAbout>(project, &window);
+    about->ShowAbout();  // the start-up call: shows nothing; a PureConsole window becomes transparent
+    // Several files on the command line ("Open with"): listed as files added by hand.
+    if (!Startup.App.MoreArgs.empty()) {
+        std::vector<std::string> files{Startup.App.FirstArg};
+        files.insert(files.end(), Startup.App.MoreArgs.begin(), Startup.App.MoreArgs.end());
+        window.AddFiles(files);
+    }
     window.show();
     return application.exec();
 }

@@ -1,0 +1,80 @@
+#include "ui/TkdFrmCfg.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+
+#include "project/TkdProject.h"
+#include "support/TkdInfo.h"
+
+namespace sw::ui {
+
+TkdFrmCfg::TkdFrmCfg(TkdProject& Project, TkdInfo& Info, QWidget* parent)
+    : QDialog(parent), project_(Project), info_(Info) {
+    setObjectName("kdFrmCfg");
+    setWindowTitle("Config");
+    txtCfg = new QPlainTextEdit(this);
+    txtCfg->setObjectName("txtCfg");
+    txtCfg->setToolTip("Please add/delete/modify the options by yourself");
+    txtCfg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCfg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCfg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnHelp = new QPushButton("Help", this);
+    btnHelp->setObjectName("btnHelp");
+    btnHelp->setToolTip("Click here to see the details about the options");
+    btnOk = new QPushButton("&Ok", this);
+    btnOk->setObjectName("btnOk");
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    for (QPushButton* b : {btnHelp, btnOk, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 12);
+    grid->addWidget(txtCfg, 0, 0, 1, 4);
+    grid->addWidget(btnHelp, 1, 0);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(btnOk, 1, 2);
+    grid->addWidget(btnCancel, 1, 3);
+    setTabOrder(txtCfg, btnOk);
+    setTabOrder(btnOk, btnCancel);
+    setTabOrder(btnCancel, btnHelp);
+    connect(btnOk, &QPushButton::clicked, this, &TkdFrmCfg::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, &TkdFrmCfg::btnHelpClick);
+    // The design's 292 x 273, fixed, at the screen's resolution.
+    const double scale = logicalDpiX() / 96.0;
+    setFixedSize(static_cast<int>(292 * scale), static_cast<int>(273 * scale));
+}
+
+void TkdFrmCfg::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TkdFrmCfg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape are the text box's keys, not the buttons'.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TkdFrmCfg::FormShow() {
+    project_.StoreOptions(false);
+    std::string text;
+    const auto lines = project_.OptionLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    txtCfg->setPlainText(QString::fromStdString(text));
+}
+
+void TkdFrmCfg::btnOkClick() {
+    project_.SetOptionsText(txtCfg->toPlainText().toStdString());
+    project_.ApplyToControls();
+    accept();
+}
+
+void TkdFrmCfg::btnHelpClick() { info_.OpenPage("h", "", ""); }
+
+}  // namespace sw::ui
