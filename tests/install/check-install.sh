@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# check-install.sh CMAKE BUILD_DIR STAGING APP_ID PROGRAM PROJECT_MIME_TYPE "ICON_SIZES"
+# Installs BUILD_DIR under STAGING/usr and checks every installed desktop file.
+# Exits non-zero when any check fails; a missing tool is a failure, not a skip.
+set -uo pipefail
+
+cmake=$1 build=$2 staging=$3 app_id=$4 program=$5 project_type=$6 sizes=$7
+prefix=$staging/usr
+share=$prefix/share
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+for tool in desktop-file-validate appstreamcli xmllint update-mime-database; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing; run scripts/setup as root to install it" >&2
+        exit 1
+    fi
+done
+
+rm -rf "$staging"
+mkdir -p "$staging"
+if ! "$cmake" --install "$build" --prefix "$prefix"; then
+    echo "FAIL: cmake --install $build --prefix $prefix" >&2
+    exit 1
+fi
+
+# The program.
+if [ -x "$prefix/bin/$program" ] && [ -f "$prefix/bin/$program" ]; then
+    pass "bin/$program"
+else
+    fail "bin/$program is missing or not executable"
+fi
+
+# The desktop entry: no errors and no warnings.
+desktop=$share/applications/$app_id.desktop
+if [ -f "$desktop" ]; then
+    out=$(desktop-file-validate "$desktop" 2>&1); rc=$?
+    if [ $rc -ne 0 ] || grep -qiE 'error|warning' <<<"$out"; then
+        fail "desktop-file-validate $desktop (exit $rc): $out"
+    else
+        pass "desktop-file-validate ${out:+($out)}"
+    fi
+    for want in "Exec=$program %F" "Icon=$app_id" "Name=Slidewright Converter" "Terminal=false" "Type=Application"; do
+        grep -qxF "$want" "$desktop" || fail "$desktop has no line $want"
+    done
+    mimes=$(sed -n 's/^MimeType=//p' "$desktop")
+    for type in application/vnd.ms-powerpoint \
+                application/vnd.openxmlformats-officedocument.presentationml.presentation \
+                application/vnd.ms-powerpoint.presentation.macroEnabled.12 \
+                "$project_type"; do
+        [[ ";$mimes" == *";$type;"* ]] || fail "$desktop: MimeType lacks $type"
+    done
+else
+    fail "$desktop is missing"
+fi
+
+# The AppStream metainfo, alone and together with the installed tree
+# (desktop entry, icons); --no-net keeps it off the network.
+metainfo=$share/metainfo/$app_id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    if out=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1); then
+        pass "appstreamcli validate --no-net"
+    else
+        fail "appstreamcli validate --no-net $metainfo: $out"
+    fi
+    if out=$(appstreamcli validate-tree --no-net --explain "$staging" 2>&1); then
+        pass "appstreamcli validate-tree --no-net"
+    else
+        fail "appstreamcli validate-tree --no-net $staging: $out"
+    fi
+else
+    fail "$metainfo is missing"
+fi
+
+# The shared MIME type: well-formed XML, and the MIME database built from it
+# (in a scratch copy) maps *.batch-pres2doc to the project type.
+mimexml=$share/mime/packages/$app_id.xml
+if [ -f "$mimexml" ]; then
+    if out=$(xmllint --noout "$mimexml" 2>&1); then
+        pass "xmllint --noout"
+    else
+        fail "xmllint $mimexml: $out"
+    fi
+    mimedata=$staging/mime-check
+    mimedb=$mimedata/mime
+    mkdir -p "$mimedb/packages"
+    cp "$mimexml" "$mimedb/packages/"
+    if out=$(XDG_DATA_DIRS=$mimedata update-mime-database "$mimedb" 2>&1) && [ -z "$out" ]; then
+        if grep -qF ":$project_type:*.batch-pres2doc" "$mimedb/globs2"; then
+            pass "update-mime-database: *.batch-pres2doc is $project_type"
+        else
+            fail "update-mime-database: no glob *.batch-pres2doc for $project_type in globs2"
+        fi
+    else
+        fail "update-mime-database $mimedb: $out"
+    fi
+else
+    fail "$mimexml is missing"
+fi
+
+# The icons: the scalable one, and a PNG of the stated size for each size.
+svg=$share/icons/hicolor/scalable/apps/$app_id.svg
+if [ -f "$svg" ] && xmllint --noout "$svg" 2>/dev/null && grep -q '<svg' "$svg"; then
+    pass "scalable icon"
+else
+    fail "$svg is missing or not SVG"
+fi
+for n in $sizes; do
+    png=$share/icons/hicolor/${n}x${n}/apps/$app_id.png
+    if [ ! -f "$png" ]; then
+        fail "$png is missing"
+        continue
+    fi
+    # PNG signature, then the IHDR chunk: width and height, 4 bytes each, big-endian.
+    sig=$(od -An -tx1 -N8 "$png" | tr -d ' \n')
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+    w=$(( (w1 << 24) | (w2 << 16) | (w3 << 8) | w4 ))
+    h=$(( (h1 << 24) | (h2 << 16) | (h3 << 8) | h4 ))
+    if [ "$sig" = 89504e470d0a1a0a ] && [ "$w" -eq "$n" ] && [ "$h" -eq "$n" ]; then
+        pass "${n}x${n} icon"
+    else
+        fail "$png is not a ${n}x${n} PNG (signature $sig, ${w}x${h})"
+    fi
+done
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "every installed desktop file checks out"
