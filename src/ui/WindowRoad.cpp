@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "project/TkdApp.h"
 #include "project/TkdProject.h"
@@ -63,10 +62,12 @@ int RunWindow(TkdStartup& Startup) {
     QApplication::setApplicationVersion(QString::fromStdString(project.Version));
 
     QtDialogs dialogs;
-    std::unique_ptr<TkdFrmPres2DocAbout> about;
-    TkdFrmMain window(project, Startup.Info, &Startup.Match, dialogs, [&] { about->ShowAbout(); });
-    about = std::make_unique<TkdFrmPres2DocAbout>(project, &window);
-    about->ShowAbout();  // the start-up call: shows nothing; a PureConsole window becomes transparent
+    TkdFrmPres2DocAbout* aboutWindow = nullptr;
+    TkdFrmMain window(project, Startup.Info, &Startup.Match, dialogs, [&] { aboutWindow->ShowAbout(); });
+    // A child of the main window, made after it and so released before it.
+    TkdFrmPres2DocAbout about(project, &window);
+    aboutWindow = &about;
+    about.ShowAbout();  // the start-up call: shows nothing; a PureConsole window becomes transparent
     // Several files on the command line ("Open with"): listed as files added by hand.
     if (!Startup.App.MoreArgs.empty()) {
         std::vector<std::string> files{Startup.App.FirstArg};

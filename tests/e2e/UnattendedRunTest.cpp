@@ -350,3 +350,22 @@ TEST(UnattendedRun, ADamagedMasterIsPassedOverAndNamedOnStandardError) {
     EXPECT_NE(result.err.find("ppt/slideMasters/slideMaster1.xml"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
+
+// Several files on the command line, as a file manager's "Open with" passes
+// them, become the window's list; the default project beside the program
+// makes it convert them by itself and close.
+TEST(UnattendedRun, SeveralFilesOnTheCommandLineBecomeTheWindowsList) {
+    Tree t;
+    std::string files;
+    for (int i = 0; i < 3; ++i)
+        files += " " + t.tmp.write("in/talk" + std::to_string(i) + ".pptx", sw::test::exampleTalkPptx()).string();
+    t.tmp.write("in/not-given.pptx", sw::test::exampleTalkPptx());
+    t.program.dir().write("bin/slidewright.batch-pres2doc",
+                          "Target=" + t.Out() + "\r\nRunAndClose=1\r\nLogFile=" + t.Log() + "\r\n");
+    EXPECT_EQ(std::system(("xvfb-run -a " + t.program.exe() + files + " 2>/dev/null").c_str()), 0);
+    const Lines log = t.LogLines();
+    ASSERT_EQ(log.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(log[static_cast<std::size_t>(i)].rfind("[Success] => " + t.In() + "talk" + std::to_string(i) + ".pptx", 0), 0u)
+            << log[static_cast<std::size_t>(i)];
+}
