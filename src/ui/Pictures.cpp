@@ -8,19 +8,20 @@ namespace {
 
 // A small round badge with a letter or mark: the program's own fallback.
 QIcon Badge(const QColor& fill, const QString& mark) {
-    QPixmap pixmap(32, 32);
+    // Drawn large; Qt scales it down for the tool bar and the list.
+    QPixmap pixmap(128, 128);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(fill);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 28, 28);
+    p.drawEllipse(8, 8, 112, 112);
     p.setPen(Qt::white);
     QFont font = p.font();
     font.setBold(true);
-    font.setPixelSize(18);
+    font.setPixelSize(72);
     p.setFont(font);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, mark);
+    p.drawText(QRect(0, 0, 128, 128), Qt::AlignCenter, mark);
     return QIcon(pixmap);
 }
 
@@ -48,7 +49,7 @@ QIcon MakePicture(Picture Which) {
         {"mail-send", QColor(0x00, 0x83, 0x8F), "@"},
         {"help-about", QColor(0x00, 0x83, 0x8F), "i"},
         {"preferences-system", QColor(0x45, 0x5A, 0x64), "C"},
-        {"org.slidewright.Converter", QColor(0x00, 0x55, 0xFF), "S"},  // the product
+        {"org.slidewright.Converter", QColor(0xF5, 0x7C, 0x00), "S"},  // the product, bright on the About window's blue
     };
     const Entry& e = entries[static_cast<int>(Which)];
     return QIcon::fromTheme(QString::fromLatin1(e.theme), Badge(e.fill, QString::fromUtf8(e.mark)));
