@@ -15,6 +15,7 @@ set(sw_icon_svg ${sw_data_src}/${SW_APP_ID}.svg)
 set(sw_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 install(TARGETS slidewright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/slidewright.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 configure_file(${sw_data_src}/${SW_APP_ID}.desktop.in ${sw_data_bin}/${SW_APP_ID}.desktop @ONLY)
 configure_file(${sw_data_src}/${SW_APP_ID}.metainfo.xml.in ${sw_data_bin}/${SW_APP_ID}.metainfo.xml @ONLY)
@@ -51,3 +52,20 @@ else()
         "scripts/setup installs it): the PNG icons are neither made nor installed, "
         "and the install test fails.")
 endif()
+
+# A Debian package: `cpack -G DEB` in a build tree (scripts/package does it).
+# dpkg-shlibdeps works the dependencies out from the libraries the program
+# links (Qt, libzip, pugixml, PCRE2, libgsf).
+set(CPACK_PACKAGE_NAME slidewright)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Slidewright Converter")
+set(CPACK_PACKAGE_CONTACT "Slidewright Converter <support@slidewright.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Batch converter of PowerPoint presentations into RTF outlines")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Converts .ppt, .pptx and .pptm presentations into Rich Text Format outlines, many files at a time,\n"
+    "unattended from the command line or in a desktop window, with its own presentation engine.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

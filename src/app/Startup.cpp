@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/TkdMain.h"
+#include "app/Usage.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdPRES2DOC.h"
 #include "project/ConverterIdentity.h"
@@ -13,6 +14,23 @@
 #include "support/TkdInfo.h"
 
 int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoad) {
+    // The arguments a Linux user tries first, before anything is made.
+    if (argc > 1) {
+        const std::string first = argv[1];
+        if (first == "--help" || first == "-h") {
+            std::fputs(UsageText().c_str(), stdout);
+            return kExitDone;
+        }
+        if (first == "--version") {
+            std::printf("%s\n", VersionText().c_str());
+            return kExitDone;
+        }
+        if (first.starts_with("--")) {
+            std::fprintf(stderr, "slidewright: unknown argument \"%s\"; see slidewright --help\n", first.c_str());
+            return kExitCannotStart;
+        }
+    }
+
     sw::engine::RegisterBuiltinPowerPoint();
 
     TkdApp kdApp(argc, argv);
@@ -38,9 +56,11 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
             kdMain.Run();
         } catch (const TkdRunRefused& refused) {
             std::fprintf(stderr, "slidewright: %s\n", refused.what());
-            return 2;
+            return kExitCannotStart;
         }
-        return 0;
+        if (kdProject.BoolValue("FailureExitCode", false) && kdMain.Batch && kdMain.Batch->Failed() > 0)
+            return kExitFilesFailed;
+        return kExitDone;
     }
 
     if (WindowRoad) {

@@ -6,6 +6,7 @@
 
 #include "project/OptionKeys.h"
 #include "project/TkdProject.h"
+#include "app/Progress.h"
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
@@ -110,8 +111,17 @@ void TkdMain::Run() {
     info_.Tally("C", 0, 1);
 
     // The workers lower RunningWorkers as they end; a short poll notices the
-    // end of the run soon after the last worker, at no real cost.
-    while (Convertor->RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // end of the run soon after the last worker, at no real cost, and keeps
+    // the progress line of a terminal up to date.
+    TkdProgress progress;
+    const auto counts = [&] {
+        return TkdProgress::Counts{Batch->Count(), converted_.load(), skipped_.load(), failed_.load()};
+    };
+    while (Convertor->RunningWorkers() > 0) {
+        if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    progress.Finish(counts(), project_.LogFile());
     Convertor.reset();  // every worker has ended: join the threads
     EndSearch();        // ... and the search, which they used up
     Report();
@@ -127,6 +137,7 @@ void TkdMain::Report() {
 }
 
 void TkdMain::FileDone(TkdBatch&, TkdNode& Node) {
+    (Node.Status == 2 ? failed_ : Node.ResultText.empty() ? skipped_ : converted_).fetch_add(1);
     for (const std::string& note : Node.Notes) Warning(note);
     const char* status = Node.Status == 1 ? "Success" : Node.Status == 2 ? "Failure" : "Running";
     std::string line = std::string(status) + " => " + LogText(Node.Source) + " => " + LogText(Node.ResultText);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,8 @@ private:
     TkdInfo& info_;
     std::mutex logLock_;
     sw::platform::LineLog log_;
+    // Finished files by outcome, for the progress line on a terminal.
+    std::atomic<int> converted_{0}, skipped_{0}, failed_{0};
 };
 
 // A log line's text: control characters (a line break in a file name, ...)

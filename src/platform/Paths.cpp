@@ -1,5 +1,8 @@
 #include "platform/Paths.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace sw::platform {
 
 std::string FolderPart(std::string_view path) {
@@ -30,6 +33,18 @@ std::string IncludeTrailingDelimiter(std::string_view path) {
     std::string result(path);
     if (!result.empty() && result.back() != PathDelim) result += PathDelim;
     return result;
+}
+
+std::string FromCurrentFolder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.starts_with("file:") || path.starts_with("http") ||
+        path.find("://") != std::string_view::npos)
+        return std::string(path);
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    if (ec) return std::string(path);
+    if (folder.back() != '/') folder += '/';
+    if (path.starts_with("./")) path.remove_prefix(2);
+    return folder + std::string(path);
 }
 
 }  // namespace sw::platform

@@ -18,5 +18,9 @@ std::string ExtractFileExt(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 // `path` with a trailing delimiter, unless it has one already or is empty.
 std::string IncludeTrailingDelimiter(std::string_view path);
+// A relative path taken from the current folder, as every Linux tool takes
+// it ("talk.pptx" -> "/home/u/talk.pptx"). Absolute paths, addresses
+// ("file:", "http:", any "scheme://") and "" are returned unchanged.
+std::string FromCurrentFolder(std::string_view path);
 
 }  // namespace sw::platform

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "project/OptionKeys.h"
 
 namespace {
 
@@ -18,6 +21,22 @@ bool IsSwitch(const std::string& arg) {
     const std::string first = arg.substr(0, arg.find('/', 1));
     using namespace sw::platform;
     return !DirectoryExists(first) && !DirectoryExists(arg) && !FileExists(arg);
+}
+
+// The options' lines with the relative paths of the path options (Source,
+// Target, LogFile) taken from the current folder.
+std::string PathsFromCurrentFolder(const std::string& text) {
+    std::string out;
+    for (const std::string& line : sw::platform::SplitLines(text)) {
+        const auto eq = line.find('=');
+        const TkdOptionKey* key = eq == std::string::npos ? nullptr : FindOptionKey(line.substr(0, eq));
+        if (key && key->Type == TkdOptionType::Path)
+            out += line.substr(0, eq + 1) + sw::platform::FromCurrentFolder(line.substr(eq + 1));
+        else
+            out += line;
+        out += "\r\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -43,10 +62,12 @@ bool TkdProject::ParseCommandLine() {
                     if (c == ',' || c == ';') lines += "\r\n";
                     else lines += c;
                 }
-                CommandOptions = lines;
+                CommandOptions = PathsFromCurrentFolder(lines);
             }
         } else {
-            ProjectFile = arg;  // OpenProject tells a project file from a source path
+            // OpenProject tells a project file from a source path; either is
+            // taken from the current folder when relative.
+            ProjectFile = sw::platform::FromCurrentFolder(arg);
         }
     }
     OpenDefault();

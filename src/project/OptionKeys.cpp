@@ -28,6 +28,8 @@ constexpr std::array kOptionKeys{
     TkdOptionKey{"SkipHidden", Type::YesNo, "no", "leave out hidden (dot) files"},
     TkdOptionKey{"LogFile", Type::Path, "", "log file, one line per converted file"},
     TkdOptionKey{"PureConsole", Type::YesNo, "no", "run without any window"},
+    TkdOptionKey{"FailureExitCode", Type::YesNo, "no",
+                 "an unattended run in which files failed ends with exit code 3 instead of 0"},
     TkdOptionKey{"RunAndClose", Type::YesNo, "no", "the window converts by itself and closes"},
     TkdOptionKey{"Daemon", Type::Integer, "0", "the window converts by itself and repeats after this pause (ms)"},
 };

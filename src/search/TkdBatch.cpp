@@ -192,6 +192,12 @@ int TkdBatch::Count() const {
     return static_cast<int>(entries_.size());
 }
 
+std::string TkdBatch::LastHandedOut() const {
+    std::lock_guard guard(lock_);
+    return nextIndex_ > 0 && nextIndex_ <= static_cast<int>(entries_.size()) ? entries_[nextIndex_ - 1]->Source
+                                                                            : std::string();
+}
+
 bool TkdBatch::IsFinished() const {
     std::lock_guard guard(lock_);
     return finished_;

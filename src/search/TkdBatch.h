@@ -85,6 +85,9 @@ public:
     void ReportFailure(const std::string& Message);
 
     int Count() const;
+    // The source of the entry handed out last ("" before the first): the
+    // file being converted, for a progress display.
+    std::string LastHandedOut() const;
     bool IsExhausted() const { return exhausted_.load(); }
     bool IsFinished() const;
     // Stops and waits for the search, destroys every entry and resets the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -368,4 +371,89 @@ TEST(UnattendedRun, SeveralFilesOnTheCommandLineBecomeTheWindowsList) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(log[static_cast<std::size_t>(i)].rfind("[Success] => " + t.In() + "talk" + std::to_string(i) + ".pptx", 0), 0u)
             << log[static_cast<std::size_t>(i)];
+}
+
+// On a terminal, a run shows one live progress line that fits the terminal's
+// width, and ends with a summary; with standard error in a file, nothing.
+TEST(UnattendedRun, AProgressLineOnATerminalAndNothingElsewhere) {
+    Tree t;
+    for (int i = 0; i < 150; ++i) t.tmp.write("in/talk" + std::to_string(i) + ".pptx", sw::test::exampleTalkPptx());
+    t.tmp.write("in/broken.pptx", "x");
+    const std::string options = t.Options();
+    struct winsize size {};
+    size.ws_col = 60;
+    size.ws_row = 20;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(t.program.exe().c_str(), t.program.exe().c_str(), options.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+
+    // Every redraw of the line fits the 60 columns; the last line is the summary.
+    std::size_t redraws = 0;
+    std::size_t start = 0;
+    while ((start = screen.find('\r', start)) != std::string::npos) {
+        const std::size_t end = screen.find_first_of("\r\n", start + 1);
+        std::string line = screen.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        if (const auto clear = line.find("\x1b[K"); clear != std::string::npos) line.erase(clear, 3);
+        if (line.rfind("found ", 0) == 0) {
+            ++redraws;
+            EXPECT_LE(line.size(), 59u) << line;
+        }
+        start = end == std::string::npos ? screen.size() : end;
+    }
+    EXPECT_GE(redraws, 1u) << screen;
+    EXPECT_NE(screen.find("slidewright: 150 converted, 0 skipped, 1 failed in "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("; log: " + t.Log()), std::string::npos) << screen;
+
+    const auto quiet = t.program.Run(options);  // standard error is a file here
+    EXPECT_EQ(quiet.err, "");
+}
+
+// A script tells a run whose files failed from a clean one by the exit code
+// when it asks for it; by default such a run still ends with 0.
+TEST(UnattendedRun, FailureExitCodeOnAndOff) {
+    Tree t;
+    t.tmp.write("in/talk.pptx", sw::test::exampleTalkPptx());
+    EXPECT_EQ(t.program.Run(t.Options("FailureExitCode=1")).exitCode, 0);  // nothing failed
+    t.tmp.write("in/broken.pptx", "x");
+    EXPECT_EQ(t.program.Run(t.Options()).exitCode, 0);
+    EXPECT_EQ(t.program.Run(t.Options("FailureExitCode=1")).exitCode, 3);
+}
+
+// Help, version and arguments the program does not know.
+TEST(UnattendedRun, HelpVersionAndUnknownDoubleDashArguments) {
+    ProgramRunner program;
+    const std::string out = program.dir().dir() + "out.txt";
+    const std::string exe = program.exe();
+    EXPECT_EQ(std::system((exe + " --help > " + out + " 2>&1").c_str()), 0);
+    const std::string help = sw::test::readFile(out);
+    EXPECT_EQ(help.rfind("Usage: slidewright", 0), 0u) << help;
+    EXPECT_NE(help.find("FailureExitCode"), std::string::npos);
+    EXPECT_EQ(std::system((exe + " -h > " + out + " 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(sw::test::readFile(out), help);
+    EXPECT_EQ(std::system((exe + " --version > " + out + " 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(sw::test::readFile(out), std::string("slidewright ") + SW_VERSION + "\n");
+    const auto unknown = program.Run("--verbose");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "slidewright: unknown argument \"--verbose\"; see slidewright --help\n");
+}
+
+// Relative paths are taken from the current folder.
+TEST(UnattendedRun, RelativePathsFromTheCurrentFolder) {
+    Tree t;
+    t.tmp.write("in/talk.pptx", sw::test::exampleTalkPptx());
+    const std::string command = "cd " + t.tmp.dir() + " && " + t.program.exe() +
+                                " -P:Source=in/talk.pptx,PureConsole=1,LogFile=run.log 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(t.LogLines(), Lines{"Success => " + t.In() + "talk.pptx => " + t.In() + "talk.rtf"});
 }

@@ -33,6 +33,14 @@ else
     fail "bin/$program is missing or not executable"
 fi
 
+# The manual page, which man reads.
+page=$share/man/man1/$program.1
+if [ -f "$page" ] && grep -q '^\.TH SLIDEWRIGHT 1' "$page" && grep -q '^\.SH EXIT STATUS' "$page"; then
+    pass "share/man/man1/$program.1"
+else
+    fail "share/man/man1/$program.1 is missing or not a manual page"
+fi
+
 # The desktop entry: no errors and no warnings.
 desktop=$share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then

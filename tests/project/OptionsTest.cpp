@@ -147,9 +147,9 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
 TEST(Options, EveryKnownNameIsInTheOneList) {
     for (const char* name : {"Source", "Target", "Subdir", "ThreadsCount", "IsOverwrite", "KeepTargetSubdirs",
                              "KeepFileTime", "DeleteSource", "RenameSource", "MacroEnabled", "ReadOnly", "RegExt",
-                             "SkipHidden", "LogFile", "PureConsole", "RunAndClose", "Daemon"})
+                             "SkipHidden", "LogFile", "PureConsole", "FailureExitCode", "RunAndClose", "Daemon"})
         EXPECT_NE(FindOptionKey(name), nullptr) << name;
-    EXPECT_EQ(OptionKeys().size(), 17u);
+    EXPECT_EQ(OptionKeys().size(), 18u);
     EXPECT_EQ(FindOptionKey("logfile")->Name, "LogFile");
     EXPECT_EQ(FindOptionKey("Subdirs"), nullptr);
 }

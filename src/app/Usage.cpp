@@ -1,0 +1,62 @@
+#include "app/Usage.h"
+
+#include <algorithm>
+
+#include "project/OptionKeys.h"
+
+namespace {
+
+const char* TypeName(TkdOptionType type) {
+    switch (type) {
+        case TkdOptionType::Text: return "text";
+        case TkdOptionType::Path: return "path";
+        case TkdOptionType::YesNo: return "yes/no";
+        case TkdOptionType::Integer: return "integer";
+        case TkdOptionType::Overwrite: return "yes/no/skip";
+        case TkdOptionType::Pattern: return "regex";
+    }
+    return "text";
+}
+
+}  // namespace
+
+std::string VersionText() { return std::string("slidewright ") + SW_VERSION; }
+
+std::string UsageText() {
+    std::string text =
+        "Usage: slidewright [ARGUMENT]\n"
+        "Converts PowerPoint presentations (.ppt, .pptx, .pptm) into RTF outlines, many at a time.\n"
+        "\n"
+        "ARGUMENT is one of:\n"
+        "  -P:Name=Value,Name=Value   the options themselves (also /P, -p; \",\" or \";\" between options)\n"
+        "  JOB.batch-pres2doc         a project file: its Name=Value lines are the options\n"
+        "  PATH [PATH...]             presentations or a folder with a mask: Source, and Target its folder;\n"
+        "                             several files become the window's list\n"
+        "  -I, -U                     the install and uninstall notices\n"
+        "  -h, --help                 this text;  --version  the version\n"
+        "Without PureConsole=1 the desktop window opens. Relative paths are taken from the current folder.\n"
+        "\n"
+        "Options (names in any letter case; yes/no: 1/0, true/false, yes/no, on/off):\n";
+    for (const TkdOptionKey& key : OptionKeys()) {
+        std::string name(key.Name);
+        std::string type = TypeName(key.Type);
+        std::string line = "  " + name + std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') + type +
+                           std::string(type.size() < 12 ? 12 - type.size() : 1, ' ');
+        line += key.Default.empty() ? std::string("-") : std::string(key.Default);
+        line.resize(std::max<std::size_t>(line.size() + 1, 50), ' ');
+        text += line + std::string(key.Meaning) + "\n";
+    }
+    text +=
+        "\n"
+        "Exit codes:\n"
+        "  0  the run ended, also when files failed (their lines in the log say Failure)\n"
+        "  1  the run could not finish its end: a LogFile that cannot be written, no worker thread\n"
+        "  2  a run cannot start (no Target, a missing source folder, a file: address of another\n"
+        "     computer, no display for the window) or a wrong argument\n"
+        "  3  with FailureExitCode=1: the run ended and files failed\n"
+        "\n"
+        "Files beside the program (or in $XDG_CONFIG_HOME/slidewright/ when its folder is not writable):\n"
+        "  slidewright.batch-pres2doc  the default project;  slidewright.log  the recent projects;\n"
+        "  slidewright.ext  the usage counters\n";
+    return text;
+}
