@@ -457,3 +457,36 @@ TEST(UnattendedRun, RelativePathsFromTheCurrentFolder) {
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(t.LogLines(), Lines{"Success => " + t.In() + "talk.pptx => " + t.In() + "talk.rtf"});
 }
+
+// The README's recipe for large archives, run here: one run per sub-folder
+// with GNU parallel converts every file exactly once, and a rerun (with
+// IsOverwrite=skip) converts nothing again.
+TEST(UnattendedRun, TheParallelRecipeConvertsEveryFileExactlyOnce) {
+    Tree t;
+    std::set<std::string> sources;
+    for (int part = 0; part < 4; ++part)
+        for (int i = 0; i < 5; ++i)
+            sources.insert(t.tmp.write("in/part" + std::to_string(part) + (i % 2 ? "/deeper/" : "/") + "talk" +
+                                           std::to_string(i) + ".pptx",
+                                       sw::test::exampleTalkPptx())
+                               .string());
+    const char* root = std::getenv("SW_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::string recipe = "SLIDEWRIGHT=" + t.program.exe() + " bash " + std::string(root) +
+                               "/scripts/convert-tree-in-parallel " + t.tmp.dir() + "in " + t.tmp.dir() + "out 2";
+    ASSERT_EQ(std::system((recipe + " >/dev/null 2>&1").c_str()), 0);
+    std::multiset<std::string> converted;
+    for (int part = 0; part < 4; ++part)
+        for (const auto& line : sw::platform::SplitLines(sw::test::readFile(t.tmp.dir() + "out/logs/part" + std::to_string(part) + ".log"))) {
+            ASSERT_EQ(line.rfind("Success => ", 0), 0u) << line;
+            converted.insert(line.substr(11, line.find(" => ", 11) - 11));
+        }
+    EXPECT_EQ(converted, std::multiset<std::string>(sources.begin(), sources.end()));
+    EXPECT_TRUE(std::filesystem::exists(t.tmp.dir() + "out/part1/deeper/talk1.rtf"));
+
+    // A rerun skips what is there: every line a success with nothing written.
+    ASSERT_EQ(std::system((recipe + " >/dev/null 2>&1").c_str()), 0);
+    for (int part = 0; part < 4; ++part)
+        for (const auto& line : sw::platform::SplitLines(sw::test::readFile(t.tmp.dir() + "out/logs/part" + std::to_string(part) + ".log")))
+            EXPECT_TRUE(line.ends_with(" => ")) << line;
+}
