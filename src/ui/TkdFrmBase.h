@@ -3,7 +3,7 @@
 
 namespace sw::ui {
 
-// The base of every window of the program: the design's defaults only. A
+// The base of every window of the program: the shared defaults only. A
 // starting size of 1200 x 600 at 96 dots per inch (scaled with the screen),
 // centred when shown, Tahoma when installed (else the desktop's sans-serif),
 // tool tips on.
@@ -13,7 +13,7 @@ public:
     explicit TkdFrmBase(QWidget* parent = nullptr);
 
 protected:
-    // Pixels of the design (at 96 dots per inch) on this screen.
+    // A size given in pixels at 96 dots per inch, in pixels of this screen.
     int Scaled(int designPixels) const;
 };
 

@@ -42,7 +42,7 @@ TkdFrmCfg::TkdFrmCfg(TkdProject& Project, TkdInfo& Info, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &TkdFrmCfg::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, &TkdFrmCfg::btnHelpClick);
-    // The design's 292 x 273, fixed, at the screen's resolution.
+    // A fixed 292 x 273 pixels at 96 dots per inch, scaled to the screen.
     const double scale = logicalDpiX() / 96.0;
     setFixedSize(static_cast<int>(292 * scale), static_cast<int>(273 * scale));
 }

@@ -39,8 +39,8 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
     return action;
 }
 
-// A button that shows one action at a time, as the design's buttons take
-// their actions: caption, hint, enabled state and click follow it.
+// A button that shows one action at a time (Convert or Pause, Start or
+// Stop): caption, hint, enabled state and click follow the action.
 void Wire(QPushButton* button, QAction* action) {
     QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     button->setText(action->text());
@@ -84,7 +84,8 @@ TkdFrmMain::~TkdFrmMain() {
 }
 
 void TkdFrmMain::BuildComponents() {
-    // Actions, as the design's action list has them.
+    // Actions: captions, hints and object names that the tool bar, the
+    // buttons and the tests share.
     aConvert = MakeAction(this, "aConvert", "&Convert", "Convert the file(s) instantly");
     aStop = MakeAction(this, "aStop", "Sto&p", {});
     aOpen = MakeAction(this, "aOpen", "&Open", "Open a batch project");
@@ -160,7 +161,7 @@ void TkdFrmMain::BuildComponents() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 4);
 
-    // A row of the design: a labelled edit that stretches, then its buttons.
+    // A row of the source or target: a labelled edit that stretches, then its buttons.
     auto makeRow = [&](const char* name, const char* hint, const char* label, QLineEdit*& edit, const char* editName) {
         auto* panel = new QWidget(central);
         panel->setObjectName(name);
@@ -198,8 +199,8 @@ void TkdFrmMain::BuildComponents() {
     bView = button(pTarget, "bView", {}, {});
     bSearchConvert = button(pTarget, "bSearchConvert", {}, {});
     bCreate = button(pTarget, "bCreate", {}, {});
-    // The source and target fields stretch with the window; the buttons keep
-    // the design's widths.
+    // The source and target fields stretch with the window; the buttons have
+    // a least width, so one whose action changes (Convert, Pause) keeps its size.
     for (QPushButton* b : {bSource, bSourceFile, bTarget, bView}) b->setMinimumWidth(Scaled(48));
     for (QPushButton* b : {bSearch, bSearchConvert, bCreate}) b->setMinimumWidth(Scaled(76));
     Wire(bSearch, aSearch);

@@ -41,7 +41,7 @@ class TkdFrmMain : public TkdFrmBase {
 public:
     enum class RunState { Idle, Running, Ending };
 
-    // `ShowAbout` shows the About window (the next issue's window stands in).
+    // `ShowAbout` shows the About window (aAbout calls it; none set: About does nothing).
     TkdFrmMain(TkdProject& Project, TkdInfo& Info, const TkdMatchBase* Matcher, TkdDialogs& Dialogs,
                std::function<void()> ShowAbout = {});
     ~TkdFrmMain() override;
@@ -61,7 +61,7 @@ public:
     // command line). Refused during a run.
     void AddFiles(const std::vector<std::string>& Paths);
 
-    // --- Handlers of the design ---
+    // --- Handlers of the actions, buttons and menus (public so that tests can call them) ---
     void aSearchExecute();
     void aConvertExecute();
     void aSearchConvertExecute();
@@ -91,7 +91,7 @@ public:
     void ItemAdded(TkdBatch& Batch, TkdNode& Node);
     void ItemConverted(TkdBatch& Batch, TkdNode& Node);
 
-    // --- Components, with the design's object names ---
+    // --- Components; each carries its member name as its object name, so tests find it ---
     QToolBar* ToolBar;
     QToolButton* tbOpen;
     QLineEdit* eSource;
@@ -154,7 +154,7 @@ private:
     int workersLeft_ = 0;
     bool running_ = false;
     bool stopRequested_ = false;
-    bool stopped_ = false;                 // the design's tag of aStop: a stopped run is ending
+    bool stopped_ = false;                 // set by Stop (not Pause): the ending run's list is let go
     bool shown_ = false;
     QTimer daemon_;
     std::unique_ptr<class TkdFrmCfg> config_;

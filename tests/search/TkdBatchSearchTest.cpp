@@ -276,7 +276,7 @@ TEST_F(BatchSearch, AClearedListSearchesAgainAndHandsOutItsEntries) {
     batch.Clear();
     EXPECT_EQ(batch.Count(), 0);
     batch.StartSearch(In() + "*.ppt", Out(), false);
-    TkdNode* first = batch.NextEntry();  // before the fix this waited for ever
+    TkdNode* first = batch.NextEntry();  // the search really runs again: no wait on a list that never fills
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Source, In() + "a.ppt");
     ASSERT_NE(batch.NextEntry(), nullptr);
