@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <thread>
 
 #include "project/OptionKeys.h"
@@ -10,34 +11,10 @@
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
+#include "platform/LogText.h"
 #include "platform/Paths.h"
 #include "search/TkdBatch.h"
 #include "support/TkdInfo.h"
-
-std::string LogText(const std::string& Text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(Text.size());
-    for (char c : Text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F && c != '\\') {
-            out += c;
-            continue;
-        }
-        out += '\\';
-        switch (c) {
-            case '\\': out += '\\'; break;
-            case '\n': out += 'n'; break;
-            case '\r': out += 'r'; break;
-            case '\t': out += 't'; break;
-            default:
-                out += 'x';
-                out += digits[byte >> 4];
-                out += digits[byte & 15];
-        }
-    }
-    return out;
-}
 
 TkdMain::TkdMain(TkdProject& project, TkdInfo& info) : project_(project), info_(info) {}
 
@@ -48,7 +25,7 @@ TkdMain::~TkdMain() {
 
 void TkdMain::Warning(const std::string& Text) {
     if (Warn) Warn(Text);
-    else std::fprintf(stderr, "slidewright: warning: %s\n", LogText(Text).c_str());
+    else std::fprintf(stderr, "slidewright: warning: %s\n", sw::platform::LogText(Text).c_str());
 }
 
 void TkdMain::Refuse() const {
@@ -137,11 +114,30 @@ void TkdMain::Report() {
 }
 
 void TkdMain::FileDone(TkdBatch&, TkdNode& Node) {
+    // Called once per file on a worker's thread; whatever memory is left, the
+    // file is counted and gets its log line.
     (Node.Status == 2 ? failed_ : Node.ResultText.empty() ? skipped_ : converted_).fetch_add(1);
-    for (const std::string& note : Node.Notes) Warning(note);
+    try {
+        for (const std::string& note : Node.Notes) Warning(note);
+    } catch (...) {
+        // A warning that cannot be written costs only the warning.
+    }
     const char* status = Node.Status == 1 ? "Success" : Node.Status == 2 ? "Failure" : "Running";
-    std::string line = std::string(status) + " => " + LogText(Node.Source) + " => " + LogText(Node.ResultText);
+    std::string line;
+    try {
+        line = std::string(status) + " => " + sw::platform::LogText(Node.Source) + " => " + sw::platform::LogText(Node.ResultText);
+    } catch (const std::bad_alloc&) {
+        line.clear();
+    }
     std::lock_guard lock(logLock_);
+    if (line.empty()) {
+        log_.AddPieces({{status, false}, {" => ", false}, {Node.Source, true}, {" => ", false}, {Node.ResultText, true}});
+        return;
+    }
     log_.Add(line);
-    LogLines.push_back(std::move(line));
+    try {
+        LogLines.push_back(std::move(line));
+    } catch (const std::bad_alloc&) {
+        // The line is in the log file; only the in-memory copy misses it.
+    }
 }

@@ -64,8 +64,3 @@ private:
     // Finished files by outcome, for the progress line on a terminal.
     std::atomic<int> converted_{0}, skipped_{0}, failed_{0};
 };
-
-// A log line's text: control characters (a line break in a file name, ...)
-// are shown escaped ("\n", "\t", "\x1B", and "\\" for a backslash), so that
-// one file is always one line.
-std::string LogText(const std::string& Text);

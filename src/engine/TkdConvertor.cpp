@@ -135,6 +135,17 @@ void TkdConvertor::EntryError(TkdNode& Node, const std::string& Message) {
     }
 }
 
+void TkdConvertor::EntryOutOfMemory(TkdNode& Node) noexcept {
+    TkdWorkBase::EntryOutOfMemory(Node);
+    if (ownerTold_ || !OnConverted) return;
+    ownerTold_ = true;
+    try {
+        OnConverted(Batch(), Node);
+    } catch (...) {
+        // The owner could not take the outcome; the entry has it and is counted.
+    }
+}
+
 void TkdConvertor::WorkerEnding() {
     // A released worker's owner is going away; it is not called back.
     if (onFinish_ && !Abandoned()) {

@@ -97,6 +97,9 @@ protected:
     // An error escaped ConvertFile: the entry fails, and the owner is told
     // (unless the error came from telling it).
     void EntryError(TkdNode& Node, const std::string& Message) override;
+    // Memory ran out: the entry fails as the base says, and the owner is told
+    // as for any other error.
+    void EntryOutOfMemory(TkdNode& Node) noexcept override;
     // OnFinish through the dispatcher, then RunningWorkers - 1 under the batch
     // lock. Overrides do their own steps first and then call this.
     void WorkerEnding() override;

@@ -16,6 +16,8 @@ std::vector<std::string> TkdPRES2DOC::PassedOver() {
             if (end == std::string::npos) end = lines.size();
             if (end > start) notes.push_back(lines.substr(start, end - start));
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // the file fails for want of memory, not silently without its notes
     } catch (...) {
         // An application without the member passes nothing over that it tells of.
     }
@@ -38,19 +40,24 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
         // An existing target is not deleted before the save: the save writes
         // a complete new file and only then replaces the old one, so a failed
         // open or save leaves the old target as it was.
-        Presentation.AsObject().Call("SaveAs", {target, ppSaveAsRTF});
+        std::vector<sw::automation::Variant> args;
+        args.reserve(2);
+        args.emplace_back(target);
+        args.emplace_back(ppSaveAsRTF);
+        Presentation.AsObject().Call("SaveAs", args);
         ClosePresentation();
+        std::string result = target;
         AfterConvert(Batch, Node, target);
-        Node.ResultText = target;
+        // Nothing below can fail: the entry is settled whole or not at all.
+        Node.ResultText.swap(result);
         Node.Status = 1;
         Batch.ReportSuccess();
     } catch (const std::bad_alloc&) {
-        Node.ResultText = "Not enough memory to convert \"" + Node.Source + "\"";
+        throw;  // the worker settles the entry without needing memory
+    } catch (const std::exception& error) {
+        std::string message = error.what();
+        Node.ResultText.swap(message);
         Node.Status = 2;
         Batch.ReportFailure(Node.ResultText);
-    } catch (const std::exception& error) {
-        Node.ResultText = error.what();
-        Node.Status = 2;
-        Batch.ReportFailure(error.what());
     }
 }

@@ -67,7 +67,14 @@ void TkdPowerPointOle::OpenPresentation(const std::string& FileName) {
     if (!Presentation.IsEmpty()) return;
     const bool readOnly = ReadYesNo(Project().Value("ReadOnly"), false);
     Variant presentations = App.AsObject().Get("Presentations");
-    Presentation = presentations.AsObject().Call("Open", {FileName, readOnly});
+    // The arguments are built one by one: a copy that runs out of memory
+    // leaves nothing half-made behind.
+    std::vector<Variant> args;
+    args.reserve(2);
+    args.emplace_back(FileName);
+    args.emplace_back(readOnly);
+    Variant opened = presentations.AsObject().Call("Open", args);
+    Presentation = std::move(opened);
 }
 
 void TkdPowerPointOle::ClosePresentation() {

@@ -1,9 +1,13 @@
 #include "platform/LineLog.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/LogText.h"
 
 namespace sw::platform {
 
@@ -11,10 +15,15 @@ LineLog::~LineLog() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void LineLog::Keep(int err, const char* what) {
+void LineLog::Keep(int err, const char* what) noexcept {
     if (error_) return;
+    // The text first: the error is only set once it has its words.
+    try {
+        errorText_ = std::string(what) + " \"" + path_ + "\"";
+    } catch (...) {
+        errorText_.clear();  // the file's name could not be added; the cause is still given
+    }
     error_ = std::error_code(err, std::generic_category());
-    errorText_ = std::string(what) + " \"" + path_ + "\"";
 }
 
 void LineLog::Open(const std::string& path) {
@@ -24,17 +33,61 @@ void LineLog::Open(const std::string& path) {
     if (fd_ < 0) Keep(errno, "Cannot create");
 }
 
-void LineLog::Add(const std::string& line) {
-    const std::string bytes = line + "\r\n";
-    std::lock_guard guard(lock_);
+void LineLog::Write(std::string_view line) noexcept {
     if (fd_ < 0) return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    static constexpr char kEnd[] = "\r\n";
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {const_cast<char*>(kEnd), 2}};
+    iovec* part = parts;
+    int left = 2;
+    while (left > 0) {
+        const ssize_t n = ::writev(fd_, part, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return Keep(n < 0 ? errno : EIO, "Cannot write");
-        done += static_cast<std::size_t>(n);
+        // A short write goes on where it stopped.
+        auto done = static_cast<std::size_t>(n);
+        while (left > 0 && done >= part->iov_len) {
+            done -= part->iov_len;
+            ++part;
+            --left;
+        }
+        if (left > 0) {
+            part->iov_base = static_cast<char*>(part->iov_base) + done;
+            part->iov_len -= done;
+        }
     }
+}
+
+void LineLog::Add(std::string_view line) noexcept {
+    std::lock_guard guard(lock_);
+    Write(line);
+}
+
+void LineLog::AddPieces(std::initializer_list<Piece> pieces) noexcept {
+    // Room for a line naming a file of the longest path twice, escaped.
+    static constexpr std::size_t kRoom = 40 * 1024;
+    static constexpr std::string_view kCut = "...";
+    char line[kRoom];
+    std::size_t used = 0;
+    bool cut = false;
+    for (const Piece& piece : pieces) {
+        for (char c : piece.text) {
+            char escaped[4] = {c};
+            const std::size_t n = piece.escaped ? EscapeLogByte(c, escaped) : 1;
+            if (used + n > kRoom - kCut.size()) {
+                cut = true;
+                break;
+            }
+            std::memcpy(line + used, escaped, n);
+            used += n;
+        }
+        if (cut) break;
+    }
+    if (cut) {
+        std::memcpy(line + used, kCut.data(), kCut.size());
+        used += kCut.size();
+    }
+    std::lock_guard guard(lock_);
+    Write({line, used});
 }
 
 void LineLog::Close() {

@@ -1,6 +1,8 @@
 #pragma once
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace sw::platform {
@@ -10,6 +12,9 @@ namespace sw::platform {
 // the file; each line goes out whole with one write, followed by CR LF, from
 // any thread. A file that cannot be opened or written does not stop the
 // adding: the first error is kept for the caller to raise at the end.
+//
+// Adding never allocates memory, so a line can still be written when memory
+// has run out.
 class LineLog {
 public:
     LineLog() = default;
@@ -18,13 +23,22 @@ public:
     LineLog& operator=(const LineLog&) = delete;
 
     void Open(const std::string& path);
-    void Add(const std::string& line);
+    void Add(std::string_view line) noexcept;
+    // The pieces of one line, each with control characters escaped as
+    // LogText escapes them (or written as they are), without building the line
+    // in memory first. A line longer than a few KiB is cut short with "...".
+    struct Piece {
+        std::string_view text;
+        bool escaped;
+    };
+    void AddPieces(std::initializer_list<Piece> pieces) noexcept;
     // Closes the file; throws std::system_error naming the file when opening,
     // a write or the close failed.
     void Close();
 
 private:
-    void Keep(int err, const char* what);
+    void Write(std::string_view line) noexcept;  // lock_ held
+    void Keep(int err, const char* what) noexcept;
 
     std::mutex lock_;
     std::string path_;

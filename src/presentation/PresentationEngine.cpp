@@ -1,6 +1,5 @@
 #include "presentation/PresentationEngine.h"
 
-#include <new>
 #include <string>
 
 #include "presentation/AtomicFileWriter.h"
@@ -39,26 +38,23 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
     auto model = std::make_unique<OutlineModel>();
     bool vba = false;
     std::vector<PassedOverPart> passedOver;
-    try {
-        // The signature decides the reader. A compound file is parsed once, by
-        // the binary reader, which also tells encrypted packages, old
-        // versions and compound files of other programs apart.
-        switch (signature(source)) {
-        case FileKind::Package: {
-            PptxInfo info = readPptx(source, *model);
-            vba = info.hasVbaProject;
-            passedOver = std::move(info.passedOver);
-            break;
-        }
-        case FileKind::CompoundFile: vba = readPpt(source, *model).hasVbaProject; break;
-        default:
-            throw fileError(ErrorKind::NotAPresentation, source,
-                            source.size() == 0 ? "is not a presentation: the file is empty"
-                                               : "is not a presentation: it is neither a package nor a compound "
-                                                 "document");
-        }
-    } catch (const std::bad_alloc&) {
-        throw fileError(ErrorKind::TooLarge, source, "is too large to read: out of memory");
+    // The signature decides the reader. A compound file is parsed once, by
+    // the binary reader, which also tells encrypted packages, old versions
+    // and compound files of other programs apart. Running out of memory is
+    // passed on as std::bad_alloc, for the caller to report as such.
+    switch (signature(source)) {
+    case FileKind::Package: {
+        PptxInfo info = readPptx(source, *model);
+        vba = info.hasVbaProject;
+        passedOver = std::move(info.passedOver);
+        break;
+    }
+    case FileKind::CompoundFile: vba = readPpt(source, *model).hasVbaProject; break;
+    default:
+        throw fileError(ErrorKind::NotAPresentation, source,
+                        source.size() == 0 ? "is not a presentation: the file is empty"
+                                           : "is not a presentation: it is neither a package nor a compound "
+                                             "document");
     }
     return std::make_unique<OpenedPresentation>(std::move(model), vba, std::move(passedOver));
 }

@@ -53,7 +53,9 @@ private:
 
 // Probes and reads a presentation file. Throws EngineError with a message that
 // names the file and the cause (not a presentation, encrypted, damaged part,
-// unsupported format, too large).
+// unsupported format, too large), and std::bad_alloc when memory runs out:
+// a part that could not be read for want of memory is never passed over as
+// damaged.
 std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file);
 // The same from bytes; `source.name()` is used in messages.
 std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source);

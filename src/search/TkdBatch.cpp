@@ -174,17 +174,21 @@ int TkdBatch::Waiting() const {
     return waiting_;
 }
 
-void TkdBatch::ReportSuccess() {
+void TkdBatch::ReportSuccess() noexcept {
     std::lock_guard guard(lock_);
     ++succeeded_;
 }
 
-void TkdBatch::ReportFailure(const std::string& Message) {
+void TkdBatch::ReportFailure(const std::string& Message) noexcept {
     std::lock_guard guard(lock_);
     ++failed_;
     for (const auto& known : failures_)
         if (SameText(known, Message)) return;
-    failures_.push_back(Message);
+    try {
+        failures_.push_back(Message);
+    } catch (...) {
+        // Out of memory: the failure is counted, its text is not listed.
+    }
 }
 
 int TkdBatch::Count() const {

@@ -80,9 +80,11 @@ public:
     // How many callers wait inside NextEntry right now.
     int Waiting() const;
 
-    void ReportSuccess();
-    // Counts every report; keeps each message once (letter case aside).
-    void ReportFailure(const std::string& Message);
+    void ReportSuccess() noexcept;
+    // Counts every report; keeps each message once (letter case aside). The
+    // count never fails; a message that cannot be kept for want of memory is
+    // left out of the list.
+    void ReportFailure(const std::string& Message) noexcept;
 
     int Count() const;
     // The source of the entry handed out last ("" before the first): the

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <string_view>
 
 #include "search/TkdBatch.h"
 
@@ -44,7 +45,14 @@ void TkdWorkBase::ReleaseThread() {
 }
 
 void TkdWorkBase::ThreadMain() {
-    Execute();
+    KeepSpareMessage();
+    try {
+        Execute();
+    } catch (...) {
+        // Execute settles every entry it takes; an error between entries (an
+        // override of TakeEntry) ends the loop, not the program.
+        Current = nullptr;
+    }
     try {
         WorkerEnding();
     } catch (...) {
@@ -63,16 +71,58 @@ void TkdWorkBase::Execute() {
         try {
             ProcessEntry();
         } catch (...) {
-            std::string message = CurrentErrorMessage();
-            try {
-                EntryError(*Current, message);
-            } catch (...) {
-                // Out of memory while reporting: nothing more can be done for
-                // this entry, and the next one may still go well.
-            }
+            EntryFailed(*Current);
         }
     }
     Current = nullptr;
+}
+
+void TkdWorkBase::EntryFailed(TkdNode& Node) noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            EntryOutOfMemory(Node);
+            return;
+        } catch (...) {
+        }
+        EntryError(Node, CurrentErrorMessage());
+    } catch (...) {
+        // Reporting the error took memory that is not there.
+        EntryOutOfMemory(Node);
+    }
+}
+
+void TkdWorkBase::KeepSpareMessage() noexcept {
+    // Enough for the message about a file of the longest path.
+    constexpr std::size_t kSpare = 4096 + 64;
+    try {
+        if (spareMessage_.capacity() < kSpare) spareMessage_.reserve(kSpare);
+    } catch (...) {
+        // Tried again after the next entry that runs out of memory.
+    }
+}
+
+void TkdWorkBase::EntryOutOfMemory(TkdNode& Node) noexcept {
+    if (Node.Status == 0) {
+        static constexpr std::string_view kBefore = "Not enough memory to convert \"", kAfter = "\"";
+        const std::size_t length = kBefore.size() + Node.Source.size() + kAfter.size();
+        spareMessage_.clear();
+        if (length <= spareMessage_.capacity()) {
+            // Appending within the capacity does not allocate.
+            spareMessage_.append(kBefore).append(Node.Source).append(kAfter);
+            Node.ResultText.swap(spareMessage_);
+        } else {
+            // Fits the string's own inline buffer: no allocation either.
+            Node.ResultText.clear();
+            Node.ResultText.append("Out of memory");
+        }
+        Node.Status = 2;
+        batch_.ReportFailure(Node.ResultText);
+    }
+    // An entry with its outcome already (memory ran out after it was
+    // settled) keeps it, and is not counted twice.
+    KeepSpareMessage();
 }
 
 TkdNode* TkdWorkBase::TakeEntry(const std::atomic<bool>* Abandon) { return batch_.NextEntry(Abandon); }
@@ -81,8 +131,8 @@ void TkdWorkBase::ProcessEntry() {}
 
 void TkdWorkBase::EntryError(TkdNode& Node, const std::string& Message) {
     if (Node.Status == 0) {
+        Node.ResultText = Message;  // may run out of memory: the status waits for it
         Node.Status = 2;
-        Node.ResultText = Message;
     }
     batch_.ReportFailure(Message);
 }

@@ -25,7 +25,11 @@ class TkdNode;
 // Errors: an error escaping ProcessEntry is caught by the loop and handed to
 // EntryError, which gives the entry a failure result (Status 2, the message as
 // ResultText, a ReportFailure) unless the entry has its result already; the
-// loop then goes on with the next entry.
+// loop then goes on with the next entry. Running out of memory (in
+// ProcessEntry, or while EntryError reports) goes to EntryOutOfMemory, which
+// gives the entry "Not enough memory to convert <file>" without needing more
+// memory. Nothing that goes wrong for one entry ends the thread, let alone
+// the process.
 class TkdWorkBase {
 public:
     explicit TkdWorkBase(TkdBatch& Batch);
@@ -64,6 +68,12 @@ protected:
     // result unless it has one; otherwise only reports Message to the batch,
     // so that the reason is kept.
     virtual void EntryError(TkdNode& Node, const std::string& Message);
+    // Memory ran out for Node. Unless the entry has its result already, gives
+    // it the failure "Not enough memory to convert <file>" (made in memory
+    // kept aside for it; "Out of memory" when even that is gone) and reports
+    // it to the batch.
+    // Overrides call their base first; they must not throw.
+    virtual void EntryOutOfMemory(TkdNode& Node) noexcept;
     // Runs last on the worker's thread, after the loop. Overrides do their own
     // steps and then call their base; they must not throw.
     virtual void WorkerEnding();
@@ -74,6 +84,10 @@ protected:
 private:
     void ThreadMain();
     void Execute();
+    // Inside the loop's catch block: the entry's failure, by the error's kind.
+    void EntryFailed(TkdNode& Node) noexcept;
+    // Memory kept aside for one message of EntryOutOfMemory.
+    void KeepSpareMessage() noexcept;
 
     TkdBatch& batch_;
     std::atomic<bool> terminated_{false};
@@ -81,6 +95,7 @@ private:
     std::atomic<bool> ended_{false};
     bool started_ = false;  // owner's thread only
     std::thread thread_;
+    std::string spareMessage_;  // worker thread only
 };
 
 // The text of the exception being handled ("Unknown error" for one that is not

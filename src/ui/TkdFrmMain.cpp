@@ -359,19 +359,15 @@ void TkdFrmMain::NewBatch() {
 
 void TkdFrmMain::ItemAdded(TkdBatch&, TkdNode& Node) {
     const unsigned generation = generation_;
-    QMetaObject::invokeMethod(
-        this, [this, generation, index = Node.Index, source = Q(Node.Source)] {
-            ShowRow(generation, index, 0, source, {}, false);
-        },
-        Qt::QueuedConnection);
+    dispatcher_.Post([this, generation, index = Node.Index, source = Q(Node.Source)] {
+        ShowRow(generation, index, 0, source, {}, false);
+    });
 }
 
 void TkdFrmMain::ItemConverted(TkdBatch&, TkdNode& Node) {
     const unsigned generation = generation_;
-    QMetaObject::invokeMethod(
-        this, [this, generation, index = Node.Index, status = Node.Status, source = Q(Node.Source),
-               result = Q(Node.ResultText)] { ShowRow(generation, index, status, source, result, true); },
-        Qt::QueuedConnection);
+    dispatcher_.Post([this, generation, index = Node.Index, status = Node.Status, source = Q(Node.Source),
+                      result = Q(Node.ResultText)] { ShowRow(generation, index, status, source, result, true); });
 }
 
 void TkdFrmMain::ShowRow(unsigned Generation, int Index, int Status, const QString& Source, const QString& Result,

@@ -10,6 +10,7 @@
 #include "ProjectFixture.h"
 #include "TempDir.h"
 #include "app/TkdMain.h"
+#include "platform/LogText.h"
 #include "project/TkdProject.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdConvertor.h"
@@ -193,7 +194,7 @@ TEST(TkdMain, ControlCharactersInNamesAreEscapedSoThatOneFileIsOneLine) {
         {"back\\slash", "back\\\\slash"}, {"\x1B[31m", "\\x1B[31m"}, {"\x7F", "\\x7F"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 stays as it is
     };
-    for (const auto& c : cases) EXPECT_EQ(LogText(c.text), c.shown) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(sw::platform::LogText(c.text), c.shown) << c.text;
 }
 
 // A matcher that counts its calls, slowly, as a deep tree would keep it busy.

@@ -304,11 +304,22 @@ TEST(UnattendedRun, WorkersThatCannotStartLeaveTheJobToThoseThatDid) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("of 256 worker threads could be started; the run goes on with"), std::string::npos)
         << result.err;
+    // Every deck is logged exactly once: converted, or failed for want of
+    // memory (never as damaged), and the workers that did start converted some.
     const Lines log = t.LogLines();
-    EXPECT_LE(log.size(), 40u);
+    EXPECT_EQ(log.size(), 40u);
+    std::set<std::string> logged;
+    for (const auto& line : log) {
+        const auto cut = line.find(" => ", 11);
+        logged.insert(line.substr(11, cut - 11));
+        const std::string source = line.substr(11, cut - 11);
+        EXPECT_TRUE(line.starts_with("Success => " + t.In()) ||
+                    line == "Failure => " + source + " => Not enough memory to convert \"" + source + "\"" ||
+                    line == "Failure => " + source + " => Out of memory")
+            << line;
+    }
+    EXPECT_EQ(logged.size(), 40u);
     EXPECT_NE(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Success => "); }), 0);
-    for (const auto& line : log)
-        EXPECT_TRUE(line.starts_with("Success => " + t.In()) || line.starts_with("Failure => " + t.In())) << line;
 #endif
 }
 

@@ -7,6 +7,23 @@ namespace {
 [[noreturn]] void mismatch() { throw EOleError("Type mismatch"); }
 }  // namespace
 
+Variant::Variant(const Variant& other) {
+    if (const auto* text = std::get_if<std::string>(&other.value_)) {
+        std::string copy = *text;  // the only step that allocates
+        value_.emplace<std::string>(std::move(copy));
+    } else {
+        value_ = other.value_;  // empty, bool, int or object: copies that cannot fail
+    }
+}
+
+Variant& Variant::operator=(const Variant& other) {
+    if (this != &other) {
+        Variant copy(other);
+        value_ = std::move(copy.value_);
+    }
+    return *this;
+}
+
 bool Variant::AsBool() const {
     if (auto* b = std::get_if<bool>(&value_)) return *b;
     if (auto* i = std::get_if<std::int32_t>(&value_)) return *i != 0;

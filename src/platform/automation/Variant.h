@@ -25,6 +25,13 @@ public:
     Variant(std::string value) : value_(std::move(value)) {}
     Variant(const char* value) : value_(std::string(value)) {}
     Variant(std::shared_ptr<AutoObject> value) : value_(std::move(value)) {}
+    // A copy that runs out of memory throws before the new value holds
+    // anything, so there is never a half-made value to destroy.
+    Variant(const Variant& other);
+    Variant& operator=(const Variant& other);
+    Variant(Variant&&) noexcept = default;
+    Variant& operator=(Variant&&) noexcept = default;
+    ~Variant() = default;
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_) || (IsObject() && !AsObjectOrNull()); }
     bool IsBool() const { return std::holds_alternative<bool>(value_); }

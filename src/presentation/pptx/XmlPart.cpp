@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -238,6 +239,7 @@ XmlPart::XmlPart(const ZipPackage& package, std::string bytes, const std::string
     // run whose text is " " is real text.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     pugi::xml_parse_result result = doc_.load_buffer_inplace(bytes_.data(), bytes_.size(), options);
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!result || !doc_.document_element()) {
         std::string reason = result ? "it holds no element" : result.description();
         throw EngineError(ErrorKind::Damaged, "\"" + fileName + "\": the package is damaged: part " + partName +

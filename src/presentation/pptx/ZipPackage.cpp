@@ -3,7 +3,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "presentation/EngineError.h"
@@ -17,6 +19,7 @@ struct ZipPackage::SourceState {
     std::uint64_t pos = 0;
     zip_error_t error{};
     std::string readFailure;
+    bool outOfMemory = false;  // a read ran out of memory
     // libzip asks for headers a few bytes at a time; small reads are served
     // from one read-ahead window instead of a system call each.
     // The window is allocated once and never cleared: only its first
@@ -57,9 +60,17 @@ zip_int64_t sourceCallback(void* userdata, void* data, zip_uint64_t len, zip_sou
             std::size_t got = s->read(data, static_cast<std::size_t>(n));
             s->pos += got;
             return static_cast<zip_int64_t>(got);
+        } catch (const std::bad_alloc&) {
+            s->outOfMemory = true;
+            zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+            return -1;
         } catch (const std::exception& e) {
-            s->readFailure = e.what();
-            zip_error_set(&s->error, ZIP_ER_READ, 0);
+            try {
+                s->readFailure = e.what();
+            } catch (const std::bad_alloc&) {
+                s->outOfMemory = true;
+            }
+            zip_error_set(&s->error, s->outOfMemory ? ZIP_ER_MEMORY : ZIP_ER_READ, 0);
             return -1;
         }
     }
@@ -97,6 +108,20 @@ zip_int64_t sourceCallback(void* userdata, void* data, zip_uint64_t len, zip_sou
     }
 }
 
+// Memory that ran out inside libzip (its own allocations, or a read of ours)
+// is reported as such, never as a damaged package or a read error. libzip
+// does not always say so itself: while it looks for the central directory a
+// failed allocation comes out as "Not a zip archive". The C library's
+// allocator leaves ENOMEM in errno when it fails, so errno is cleared before
+// each libzip call and read after a failure.
+bool outOfMemory(const ZipPackage::SourceState& state, const zip_error_t* error) {
+    return state.outOfMemory || errno == ENOMEM || (error && zip_error_code_zip(error) == ZIP_ER_MEMORY);
+}
+
+void throwIfOutOfMemory(const ZipPackage::SourceState& state, const zip_error_t* error) {
+    if (outOfMemory(state, error)) throw std::bad_alloc();
+}
+
 // Closes a zip file handle however the read ends.
 struct FileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
@@ -109,15 +134,22 @@ ZipPackage::ZipPackage(const ByteSource& source) : source_(source), state_(std::
     zip_error_init(&state_->error);
     zip_error_t error;
     zip_error_init(&error);
+    errno = 0;
     zip_source_t* src = zip_source_function_create(sourceCallback, state_.get(), &error);
     if (!src) {
+        throwIfOutOfMemory(*state_, &error);
         std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
         throw EngineError(ErrorKind::Damaged, damaged(reason));
     }
     zip_ = zip_open_from_source(src, ZIP_RDONLY, &error);
     if (!zip_) {
+        const bool noMemory = outOfMemory(*state_, &error);
         zip_source_free(src);
+        if (noMemory) {
+            zip_error_fini(&error);
+            throw std::bad_alloc();
+        }
         if (!state_->readFailure.empty()) {
             zip_error_fini(&error);
             throw EngineError(ErrorKind::Io, state_->readFailure);
@@ -167,11 +199,17 @@ std::optional<std::string> ZipPackage::read(const std::string& part) const {
     };
 
     zip_stat_t st;
-    if (zip_stat_index(zip_, idx, 0, &st) != 0) throw cannotRead(zip_strerror(zip_));
+    errno = 0;
+    if (zip_stat_index(zip_, idx, 0, &st) != 0) {
+        throwIfOutOfMemory(*state_, zip_get_error(zip_));
+        throw cannotRead(zip_strerror(zip_));
+    }
     if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize) throw tooLarge();
 
+    errno = 0;
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip_, idx, 0));
     if (!file) {
+        throwIfOutOfMemory(*state_, zip_get_error(zip_));
         if (!state_->readFailure.empty()) throw EngineError(ErrorKind::Io, state_->readFailure);
         throw cannotRead(zip_strerror(zip_));
     }
@@ -193,8 +231,10 @@ std::optional<std::string> ZipPackage::read(const std::string& part) const {
             bytes.resize(grown);
             held.resize(bytes.capacity());
         }
+        errno = 0;
         zip_int64_t n = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
+            throwIfOutOfMemory(*state_, zip_file_get_error(file.get()));
             if (!state_->readFailure.empty()) throw EngineError(ErrorKind::Io, state_->readFailure);
             throw cannotRead(zip_error_strerror(zip_file_get_error(file.get())));
         }
