@@ -11,34 +11,21 @@ namespace sw::ui {
 
 // Hands calls to the thread of `Context` (the window's), in the order posted.
 // The calls wait in a queue of our own under a standard mutex; Qt's event
-// queue only carries the word that one is waiting. So the hand-over of a
-// call's captured values is ordered by a lock that race checkers see, not by
+// queue only carries the word that one is waiting, by the slot's name, so
+// nothing of ours passes through Qt's queue. The hand-over of a call's
+// captured values is thus ordered by a lock that race checkers see, not by
 // Qt's internal locking alone.
-class QtDispatcher : public platform::Dispatcher {
+class QtDispatcher : public QObject, public platform::Dispatcher {
+    Q_OBJECT
 public:
-    explicit QtDispatcher(QObject& Context) : context_(Context) {}
-    void Post(std::function<void()> call) override {
-        {
-            std::lock_guard guard(lock_);
-            calls_.push_back(std::move(call));
-        }
-        QMetaObject::invokeMethod(&context_, [this] { RunOne(); }, Qt::QueuedConnection);
-    }
+    explicit QtDispatcher(QObject& Context);
+    void Post(std::function<void()> call) override;
+
+private slots:
+    // Runs the oldest call; Qt's queue holds one word per call posted.
+    void RunOne();
 
 private:
-    // One word in Qt's queue per call posted, so each runs once, in order.
-    void RunOne() {
-        std::function<void()> call;
-        {
-            std::lock_guard guard(lock_);
-            if (calls_.empty()) return;
-            call = std::move(calls_.front());
-            calls_.pop_front();
-        }
-        call();
-    }
-
-    QObject& context_;
     std::mutex lock_;
     std::deque<std::function<void()>> calls_;
 };
