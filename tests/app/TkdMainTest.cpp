@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
 #include <atomic>
 #include <set>
-#include <thread>
 
+#include "Deadline.h"
 #include "ExampleDecks.h"
 #include "ProjectFixture.h"
 #include "TempDir.h"
@@ -197,33 +196,42 @@ TEST(TkdMain, ControlCharactersInNamesAreEscapedSoThatOneFileIsOneLine) {
     for (const auto& c : cases) EXPECT_EQ(sw::platform::LogText(c.text), c.shown) << c.text;
 }
 
-// A matcher that counts its calls, slowly, as a deep tree would keep it busy.
-class CountingMatcher : public TkdMatchBase {
+// A matcher that holds the search in its first call until the run has asked
+// the search to stop (or the wait limit has passed), and counts its calls.
+class StopWaitingMatcher : public TkdMatchBase {
 public:
     bool Matches(std::string_view, std::string_view) const override {
-        ++calls;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (++calls == 1) {
+            // The run made its batch before it started the search thread.
+            const TkdBatch& batch = *run->Batch;
+            stopRequested = sw::test::PollUntil([&] { return batch.Terminated(); });
+        }
         return true;
     }
+    const TkdMain* run = nullptr;
     mutable std::atomic<int> calls{0};
+    mutable std::atomic<bool> stopRequested{false};
 };
 
 // A run that ends by an error while its search still walks stops the search
 // first: nothing the search uses (the matcher) is touched after Run returns.
 TEST(TkdMain, ARunEndingByAnErrorStopsItsSearchFirst) {
+    constexpr int FileCount = 200;
+    StopWaitingMatcher matcher;  // outlives the run, and a search that the run might leave going
     UnattendedRun r;
-    for (int i = 0; i < 2000; ++i) r.tmp.write("in/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".ppt", "x");
-    CountingMatcher matcher;
+    for (int i = 0; i < FileCount; ++i) r.tmp.write("in/d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".ppt", "x");
+    matcher.run = &r.main;
     r.main.Matcher = &matcher;
-    r.project->ConvertorClass = [](TkdBatch&, int, const TkdEntryCallback&) -> std::unique_ptr<TkdConvertor> {
+    // The run fails once its search is held in the middle of the walk.
+    r.project->ConvertorClass = [&](TkdBatch&, int, const TkdEntryCallback&) -> std::unique_ptr<TkdConvertor> {
+        EXPECT_TRUE(sw::test::PollUntil([&] { return matcher.calls > 0; })) << "the search never reached a file";
         throw std::runtime_error("no converter today");
     };
     r.project->SetOptionsText(r.Options("Subdir=1"));
     EXPECT_THROW(r.main.Run(), std::runtime_error);
-    const int calls = matcher.calls.load();
-    EXPECT_LT(calls, 4000);  // the walk was cut short
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(matcher.calls.load(), calls);
+    EXPECT_TRUE(matcher.stopRequested) << "the run did not ask its search to stop";
+    EXPECT_TRUE(r.main.Batch->IsFinished());  // the search has ended
+    EXPECT_EQ(matcher.calls.load(), 1);       // at once: the walk looks at the request before each file
 }
 
 // The target folder is made before the log is opened: a log inside a target

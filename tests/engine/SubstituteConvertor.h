@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Deadline.h"
 #include "ProjectFixture.h"
 #include "TempDir.h"
 #include "project/TkdApp.h"
@@ -32,11 +33,14 @@ struct ConverterScript {
     std::map<std::string, int> conversions;  // source -> times converted
     int factoryCalls = 0;
 
+    // On a worker's thread. A test that never opens the gate fails here
+    // after the wait limit, and the worker goes on.
     void WaitAtGate() {
         std::unique_lock guard(lock);
         ++atGate;
         changed.notify_all();
-        changed.wait(guard, [&] { return gateOpen; });
+        if (!changed.wait_for(guard, sw::test::WaitLimit, [&] { return gateOpen; }))
+            ADD_FAILURE() << "a conversion waited at the gate, which was never opened";
         --atGate;
     }
     void SetGate(bool open) {
@@ -44,9 +48,10 @@ struct ConverterScript {
         gateOpen = open;
         changed.notify_all();
     }
-    void WaitUntilAtGate(int count) {
+    // False when fewer than `count` conversions reached the gate in time.
+    bool WaitUntilAtGate(int count) {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return atGate >= count; });
+        return changed.wait_for(guard, sw::test::WaitLimit, [&] { return atGate >= count; });
     }
     void Converted(const std::string& source) {
         std::lock_guard guard(lock);
@@ -102,11 +107,13 @@ public:
         queue_.push_back(std::move(call));
         changed_.notify_all();
     }
-    // Serves calls until `count` have run in all.
-    void Pump(long count) {
+    // Serves calls until `count` have run in all; false when the calls did
+    // not come in time.
+    bool Pump(long count) {
+        const auto deadline = std::chrono::steady_clock::now() + sw::test::WaitLimit;
         std::unique_lock guard(lock_);
         while (done_ < count) {
-            changed_.wait(guard, [&] { return !queue_.empty(); });
+            if (!changed_.wait_until(guard, deadline, [&] { return !queue_.empty(); })) return false;
             auto call = std::move(queue_.front());
             queue_.erase(queue_.begin());
             guard.unlock();
@@ -114,11 +121,13 @@ public:
             guard.lock();
             ++done_;
         }
+        return true;
     }
-    // Waits until `count` calls have been posted but not run.
-    void WaitForPosted(std::size_t count) {
+    // Waits until `count` calls have been posted but not run; false when they
+    // were not in time.
+    bool WaitForPosted(std::size_t count) {
         std::unique_lock guard(lock_);
-        changed_.wait(guard, [&] { return queue_.size() >= count; });
+        return changed_.wait_for(guard, sw::test::WaitLimit, [&] { return queue_.size() >= count; });
     }
 
 private:
@@ -163,11 +172,7 @@ protected:
         };
     }
     static void WaitForRunningWorkers(const TkdConvertor& chain) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (chain.RunningWorkers() > 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "workers never ended";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(sw::test::PollUntil([&] { return chain.RunningWorkers() == 0; })) << "workers never ended";
     }
 
     sw::test::ProjectFixture fixture;

@@ -3,6 +3,7 @@
 #include <set>
 #include <thread>
 
+#include "Deadline.h"
 #include "SubstituteConvertor.h"
 
 class ConvertorRun : public ConvertorFixture {
@@ -143,7 +144,7 @@ TEST_F(ConvertorRun, OnFinishRunsOnTheOwnersThreadOncePerWorker) {
         },
         &dispatcher);
     chain->Start();
-    dispatcher.Pump(2);
+    ASSERT_TRUE(dispatcher.Pump(2));
     WaitForRunningWorkers(*chain);
     EXPECT_EQ(finishedOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
     // Each worker raises OnFinish before it lowers the count.
@@ -160,7 +161,7 @@ TEST_F(ConvertorRun, StopThenANewChainOnTheSameBatchGoesOnWhereItStopped) {
     project.SetValue("ThreadsCount", "2");
     auto first = TkdConvertor::CreateWorkers(batch, Out(), Recorder());
     first->Start();
-    script.WaitUntilAtGate(2);  // both workers hold an entry
+    ASSERT_TRUE(script.WaitUntilAtGate(2));  // both workers hold an entry
     first->Stop();
     script.SetGate(true);
     first->WaitFor();
@@ -197,7 +198,8 @@ TEST_F(ConvertorRun, ReleasingAChainWhileItWaitsForTheSearchReturns) {
     project.SetValue("ThreadsCount", "3");
     auto chain = TkdConvertor::CreateWorkers(batch, Out(), Recorder());
     chain->Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // One waits for the list to grow; the others wait their turn to be handed an entry.
+    ASSERT_TRUE(sw::test::PollUntil([&] { return batch.Waiting() == 1; }));
     ReleaseKeepingTheCount(chain);
 }
 
@@ -258,7 +260,10 @@ TEST_F(ConvertorRun, TheNameBesideAnOldTargetIsClaimedToo) {
 }
 
 // A chain is built, started, stopped and released by loops: a long one
-// needs no deep stack, and the count is capped.
+// needs no deep stack, and the count is capped. How many of the 256 threads
+// the machine lets a process make (ulimit -u, a container's pids limit) is
+// not this test's business: the run holds for any number from 1 up, as the
+// workers whose threads could not be made leave the job to the others.
 TEST_F(ConvertorRun, ALongChainIsHandledWithoutRecursionAndTheCountIsCapped) {
     for (int i = 0; i < 300; ++i) File("f" + std::to_string(i) + ".ppt");
     project.SetValue("ThreadsCount", "100000");
@@ -272,7 +277,10 @@ TEST_F(ConvertorRun, ALongChainIsHandledWithoutRecursionAndTheCountIsCapped) {
     int length = 0;
     for (TkdConvertor* w = chain.get(); w; w = w->Next()) ++length;
     EXPECT_EQ(length, 256);
-    EXPECT_EQ(chain->Start(), 256);
+    const int started = chain->Start();
+    EXPECT_GE(started, 1);
+    EXPECT_LE(started, 256);
+    EXPECT_EQ(chain->RunningWorkers(), started);  // none can end: the list never completes
     chain->Stop();
     ReleaseKeepingTheCount(chain);
 }
@@ -290,8 +298,8 @@ TEST_F(ConvertorRun, ReleasingTheChainWhileAWorkerWaitsForOnFinishReturns) {
     std::atomic<int> finished{0};
     chain->SetOnFinish([&] { ++finished; }, &dispatcher);
     chain->Start();
-    dispatcher.WaitForPosted(3);  // every worker waits for the owner's thread
+    ASSERT_TRUE(dispatcher.WaitForPosted(3));  // every worker waits for the owner's thread
     ReleaseKeepingTheCount(chain);  // ... which releases the chain instead
-    dispatcher.Pump(3);  // the posted calls run later, and do nothing
+    ASSERT_TRUE(dispatcher.Pump(3));  // the posted calls run later, and do nothing
     EXPECT_EQ(finished.load(), 0);
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
+#include "Deadline.h"
 #include "ScriptedPowerPoint.h"
 #include "ProjectFixture.h"
 #include "TempDir.h"
@@ -38,7 +37,7 @@ protected:
         batch->StartSearch(In() + "*.ppt?", Out(), false);
         auto chain = TkdConvertor::CreateWorkers(*batch, Out(), {});
         chain->Start();
-        while (chain->RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(sw::test::PollUntil([&] { return chain->RunningWorkers() == 0; })) << "workers never ended";
         chain.reset();
         return batch;
     }

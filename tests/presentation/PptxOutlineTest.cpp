@@ -129,10 +129,13 @@ TEST(PptxOutline, GroupsAndAlternateContentAreEntered) {
 }
 
 TEST(PptxOutline, DeeplyNestedGroupsStayBounded) {
-    std::string shapes = bodyText(para(run("deep")));
-    for (int i = 0; i < 5000; ++i) shapes = "<p:grpSp>" + shapes + "</p:grpSp>";
+    std::string open, close;
+    for (int i = 0; i < 5000; ++i) {
+        open += "<p:grpSp>";
+        close += "</p:grpSp>";
+    }
     PptxBuilder b;
-    b.addSlide(title("T") + shapes);
+    b.addSlide(title("T") + open + bodyText(para(run("deep"))) + close);
     EXPECT_EQ(textOf(b.build()), "0: T\n");
 }
 

@@ -53,7 +53,7 @@ std::map<std::string, ManifestEntry> readManifest(const fs::path& corpus) {
 // has a title/body-like placeholder and a non-blank a:t (read with unzip).
 bool slidePartsHavePlaceholderText(const fs::path& file) {
     int rc = 0;
-    std::string xml = test::runCommand("unzip -p '" + file.string() + "' 'ppt/slides/*.xml' 2>/dev/null", rc);
+    std::string xml = test::runCommand("timeout -k 5 30 unzip -p '" + file.string() + "' 'ppt/slides/*.xml' 2>/dev/null", rc);
     for (std::size_t at = xml.find("<p:sp>"); at != std::string::npos;) {
         std::size_t end = xml.find("</p:sp>", at);
         std::string shape = xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -128,7 +128,8 @@ TEST(PresentationCorpus, EveryPackageConvertsOrFailsClearly) {
 
     if (!test::haveTool("pandoc")) GTEST_SKIP() << "pandoc is not installed: the RTF files are not read back";
     // One shell run for all outputs keeps the test short.
-    std::string script = "cd '" + out.path().string() + "' && for f in *.rtf; do pandoc -f rtf -t plain \"$f\" "
+    // A pandoc that hangs is ended after 30 s, and its file counts as not read.
+    std::string script = "cd '" + out.path().string() + "' && for f in *.rtf; do timeout -k 5 30 pandoc -f rtf -t plain \"$f\" "
                          ">/dev/null 2>&1; echo \"$f $?\"; done";
     int rc = 0;
     std::string report = test::runCommand(script, rc);

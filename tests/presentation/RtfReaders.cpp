@@ -32,6 +32,11 @@ bool haveTool(const std::string& name) {
 
 namespace {
 
+// Put before a reader's command: a reader that hangs is ended (with its
+// children) and the test fails on what it did not write, instead of waiting
+// for CTest's timeout. A minute covers LibreOffice's first start.
+const std::string Deadline = "timeout -k 5 60 ";
+
 std::string quote(const std::filesystem::path& p) {
     std::string s = "'";
     for (char c : p.string()) {
@@ -46,7 +51,7 @@ std::string quote(const std::filesystem::path& p) {
 std::optional<std::string> pandocNative(const std::filesystem::path& rtf) {
     if (!haveTool("pandoc")) return std::nullopt;
     int rc = 0;
-    std::string out = runCommand("pandoc -f rtf -t native " + quote(rtf) + " 2>/dev/null", rc);
+    std::string out = runCommand(Deadline + "pandoc -f rtf -t native " + quote(rtf) + " 2>/dev/null", rc);
     if (rc != 0) return std::string("pandoc failed with exit code ") + std::to_string(rc);
     return out;
 }
@@ -54,7 +59,7 @@ std::optional<std::string> pandocNative(const std::filesystem::path& rtf) {
 std::optional<std::string> unrtfText(const std::filesystem::path& rtf) {
     if (!haveTool("unrtf")) return std::nullopt;
     int rc = 0;
-    std::string out = runCommand("unrtf --text " + quote(rtf) + " 2>/dev/null", rc);
+    std::string out = runCommand(Deadline + "unrtf --text " + quote(rtf) + " 2>/dev/null", rc);
     return out;
 }
 
@@ -64,7 +69,7 @@ std::optional<std::string> libreOfficeHtml(const std::filesystem::path& rtf) {
     // the user's profile stays untouched.
     const std::filesystem::path folder = rtf.parent_path();
     int rc = 0;
-    runCommand("soffice -env:UserInstallation=file://" + (folder / "lo-profile").string() +
+    runCommand(Deadline + "soffice -env:UserInstallation=file://" + (folder / "lo-profile").string() +
                    " --headless --convert-to html --outdir " + quote(folder) + " " + quote(rtf) + " >/dev/null 2>&1",
                rc);
     std::filesystem::path html = rtf;

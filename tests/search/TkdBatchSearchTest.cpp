@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BatchFixture.h"
+#include "Deadline.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,9 @@ TEST_F(BatchSearch, UnreadableSubfolderIsPassedOver) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         ::close(channel[0]);
+        // A search that hangs is ended by the alarm: the parent's read and
+        // wait then end too, and the test fails on the status.
+        ::alarm(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(sw::test::WaitLimit).count()));
         constexpr uid_t nobody = 65534;
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
             ::_exit(2);
@@ -210,19 +214,22 @@ TEST_F(BatchSearch, StopDuringTheWalkKeepsWhatWasFound) {
     EXPECT_TRUE(batch.IsExhausted());
 }
 
+// The first entry's report holds the search until the destructor has asked it
+// to stop; the walk looks at the request before each file, so it ends there.
 TEST_F(BatchSearch, DestroyingTheBatchStopsARunningSearch) {
     for (int i = 0; i < 500; ++i) File("d" + std::to_string(i / 50) + "/f" + std::to_string(i) + ".ppt");
     std::atomic<int> found{0};
+    std::atomic<bool> stopSeen{false};
     {
         TkdBatch batch(project, &matcher);
-        batch.OnFound = [&](TkdBatch&, TkdNode&) {
-            ++found;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        batch.OnFound = [&](TkdBatch& b, TkdNode&) {
+            if (++found == 1) stopSeen = sw::test::PollUntil([&] { return b.Terminated(); });
         };
         batch.StartSearch(In() + "*.ppt", Out(), true);
-        while (found == 0) std::this_thread::yield();
+        ASSERT_TRUE(sw::test::PollUntil([&] { return found > 0; }));
     }
-    EXPECT_LT(found.load(), 500);
+    EXPECT_TRUE(stopSeen.load());
+    EXPECT_EQ(found.load(), 1);
 }
 
 TEST_F(BatchSearch, AddFileListsAnyPathAndFinishesTheList) {

@@ -1,11 +1,10 @@
 #include "search/TkdWorkBase.h"
 
-#include <chrono>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "BatchFixture.h"
+#include "Deadline.h"
 
 namespace {
 
@@ -77,17 +76,20 @@ TEST_F(WorkBase, AnEscapingErrorFailsTheEntryAndTheLoopGoesOn) {
     EXPECT_EQ(batch.Failures(), (Names{"Broken: /x/FAIL.ppt"}));
 }
 
+// The stop request is read between entries only: a worker asked to stop while
+// it waits for the search takes the next entry delivered, and ends after it.
 TEST_F(WorkBase, StopWhileWaitingStillTakesTheNextEntryDelivered) {
     TkdBatch batch(project, &matcher);  // nothing listed yet, list not finished
     RecordingWorker worker(batch);
     worker.Resume();
-    while (batch.Waiting() == 0) std::this_thread::yield();
+    ASSERT_TRUE(sw::test::PollUntil([&] { return batch.Waiting() == 1; }));
     worker.Terminate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(worker.Ended());  // the wait does not look at the stop request
+    batch.WakeWaiters();  // woken with nothing listed, it waits on: the stop request is no reason to leave
     batch.AddFile("/x/late.ppt");
     worker.WaitFor();
     EXPECT_EQ(worker.Processed(), (Names{"/x/late.ppt"}));
+    EXPECT_TRUE(worker.Ended());
+    EXPECT_FALSE(batch.IsExhausted());  // it ended by the stop request, not by asking for more
 }
 
 TEST_F(WorkBase, ReleasingAWaitingWorkerDoesNotWaitForTheSearch) {
@@ -95,7 +97,8 @@ TEST_F(WorkBase, ReleasingAWaitingWorkerDoesNotWaitForTheSearch) {
     {
         RecordingWorker worker(batch);
         worker.Resume();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(sw::test::PollUntil([&] { return batch.Waiting() == 1; }));
     }  // returns: the release cuts the wait short
+    EXPECT_EQ(batch.Waiting(), 0);
     EXPECT_FALSE(batch.IsExhausted());
 }

@@ -5,8 +5,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
+#include "Deadline.h"
 #include "WindowFixture.h"
 #include "search/TkdBatch.h"
 #include "ui/TkdFrmAbout.h"
@@ -34,7 +38,7 @@ struct Shown : Window {
     }
     int Rows() const { return window->lViewer->topLevelItemCount(); }
     bool WaitRows(int n) {
-        return QTest::qWaitFor([&] { return Rows() == n; }, 5000);
+        return Wait([&] { return Rows() == n; });
     }
 };
 
@@ -83,7 +87,7 @@ private slots:
         w.window->eSource->setText("unchanged");
         for (QWidget* on : std::initializer_list<QWidget*>{w.window->bSearch, w.window->bTarget, w.window->bCreate})
             Drop(*w.window, on, {w.In() + "talk0.pptx"});
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();  // a row a drop made would be posted by now
         QCOMPARE(w.Rows(), 0);
         QCOMPARE(w.window->eSource->text(), QString("unchanged"));
         QCOMPARE(w.window->eTarget->text(), QString());
@@ -149,15 +153,29 @@ private slots:
         Window w;
         w.project->Title = "Slides & Outlines";
         sw::ui::TkdFrmPres2DocAbout about(*w.project, w.window.get());
+        // Shows the window modally and answers it with `answer` from its own
+        // loop; false when the answer did not close it within the wait limit
+        // (the watchdog closes it then, so the test goes on to fail).
+        const auto showAndAnswer = [&](const std::function<void()>& answer) {
+            bool closedByWatchdog = false;
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, &about, [&] {
+                closedByWatchdog = true;
+                about.reject();
+            });
+            watchdog.start(sw::test::WaitLimit);
+            QTimer::singleShot(0, &about, answer);
+            about.ShowAbout();
+            return !closedByWatchdog;
+        };
         about.ShowAbout();  // the start-up call shows nothing
         QVERIFY(!about.isVisible());
         QCOMPARE(w.window->windowOpacity(), 1.0);
-        QTimer::singleShot(50, &about, [&] { QTest::keyClick(&about, Qt::Key_Space); });
-        about.ShowAbout();
+        QVERIFY(showAndAnswer([&] { QTest::keyClick(&about, Qt::Key_Space); }));
         QCOMPARE(about.lblProduct->text(), QString("Slides & Outlines"));  // the "&" shown as itself
         w.project->Title = "Changed";
-        QTimer::singleShot(50, &about, [&] { QTest::mouseClick(about.lblVersion, Qt::LeftButton); });
-        about.ShowAbout();
+        QVERIFY(showAndAnswer([&] { QTest::mouseClick(about.lblVersion, Qt::LeftButton); }));
         QCOMPARE(about.lblProduct->text(), QString("Slides & Outlines"));  // texts set on the first show only
         QCOMPARE(about.lblVersion->text().toStdString(), std::string(SW_VERSION));
         QVERIFY(!about.isVisible());

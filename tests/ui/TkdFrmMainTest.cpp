@@ -3,8 +3,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
+#include "Deadline.h"
 #include "WindowFixture.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdPRES2DOC.h"
@@ -15,6 +18,68 @@
 #include "ui/TkdFrmMain.h"
 
 using State = TkdFrmMain::RunState;
+
+namespace {
+
+// Where conversions wait, so that a test knows which file each worker holds
+// when it pauses, stops or closes: the first `passFreely` go through, every
+// later one waits until the gate is opened or its worker is asked to stop
+// (then it finishes the file in hand, as a worker does). The wait limit
+// opens it too, so a test that never does fails instead of hanging.
+struct Gate {
+    explicit Gate(int passFreely) : passFreely(passFreely) {}
+
+    void Pass(const TkdWorkBase& worker) {
+        std::unique_lock guard(lock);
+        if (++arrived <= passFreely || open) return;
+        ++held;
+        changed.notify_all();
+        const auto deadline = std::chrono::steady_clock::now() + sw::test::WaitLimit;
+        // The stop request is a flag, not a notification: look at it often.
+        while (!open && !worker.Terminated() && std::chrono::steady_clock::now() < deadline)
+            changed.wait_for(guard, std::chrono::milliseconds(1));
+    }
+    // True once `count` conversions wait at the gate (or have waited there).
+    bool WaitUntilHeld(int count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, sw::test::WaitLimit, [&] { return held >= count; });
+    }
+    void Open() {
+        std::lock_guard guard(lock);
+        open = true;
+        changed.notify_all();
+    }
+
+    const int passFreely;
+    std::mutex lock;
+    std::condition_variable changed;
+    int arrived = 0, held = 0;
+    bool open = false;
+};
+
+// The program's converter, with every conversion passing the gate first.
+class GatedPRES2DOC : public TkdPRES2DOC {
+public:
+    using TkdPRES2DOC::TkdPRES2DOC;
+    Gate* gate = nullptr;
+
+protected:
+    void ConvertFile(TkdBatch& Batch, TkdNode& Node) override {
+        gate->Pass(*this);
+        TkdPRES2DOC::ConvertFile(Batch, Node);
+    }
+};
+
+// Every worker the window makes from now on converts through `gate`.
+void ConvertThrough(Window& w, Gate& gate) {
+    w.project->ConvertorClass = [&gate](TkdBatch& batch, int count, const TkdEntryCallback& onConverted) {
+        auto worker = TkdConvertor::Create<GatedPRES2DOC>(batch, count, onConverted);
+        static_cast<GatedPRES2DOC&>(*worker).gate = &gate;
+        return worker;
+    };
+}
+
+}  // namespace
 
 class TkdFrmMainTest : public QObject {
     Q_OBJECT
@@ -48,16 +113,19 @@ private slots:
     void pauseThenConvertGoesOnWithoutANewSearch() {
         Window w("ThreadsCount=1");
         w.project->SetOptionsText("ThreadsCount=1");
+        Gate gate(2);
+        ConvertThrough(w, gate);
         w.Decks(40);
         w.SourceAndTarget();
         w.window->aConvertExecute();
-        QVERIFY(QTest::qWaitFor([&] { return w.Column(2).filter("talk").size() >= 2; }, 30000));
+        QVERIFY(gate.WaitUntilHeld(1));  // two converted, the worker holds the third
         w.window->aPauseExecute();
         QCOMPARE(w.window->State(), State::Ending);
         QVERIFY(!w.window->bCreate->isEnabled());
         QVERIFY(w.WaitIdle());
         const QStringList resultsAtPause = w.Column(2);
-        QVERIFY(resultsAtPause.filter("talk").size() < 40);
+        QCOMPARE(resultsAtPause.filter("talk").size(), 3);  // the file in hand was finished, and no more
+        gate.Open();
         w.tmp.write("in/zz-new.pptx", sw::test::exampleTalkPptx());  // a new search would list it
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
@@ -70,12 +138,16 @@ private slots:
     void stopThenConvertSearchesAgain() {
         Window w;
         w.project->SetOptionsText("ThreadsCount=1");
+        Gate gate(1);
+        ConvertThrough(w, gate);
         w.Decks(40);
         w.SourceAndTarget();
         w.window->aConvertExecute();
-        QVERIFY(QTest::qWaitFor([&] { return !w.Column(2).filter("talk").isEmpty(); }, 30000));
+        QVERIFY(gate.WaitUntilHeld(1));  // one converted, the worker holds the second
         w.window->aStopExecute();
         QVERIFY(w.WaitIdle());
+        QCOMPARE(w.Column(2).filter("talk").size(), 2);  // stopped in the middle of the list
+        gate.Open();
         w.tmp.write("in/zz-new.pptx", sw::test::exampleTalkPptx());  // only a new search lists it
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
@@ -90,7 +162,7 @@ private slots:
         w.SourceAndTarget();
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();  // whatever the workers posted has arrived
         QCOMPARE(w.info.StoreValue("C"), std::string("1"));
         QCOMPARE(w.info.StoreValue("A"), std::string("13"));  // counted once, not once per worker
         QCOMPARE(w.opened.size(), std::size_t(1));
@@ -120,7 +192,7 @@ private slots:
         Window w;
         w.window->eSource->setText("http://example.org/deck.pptx");
         w.window->aSearchExecute();
-        QVERIFY(QTest::qWaitFor([&] { return w.window->lViewer->topLevelItemCount() == 1; }, 5000));
+        QVERIFY(w.Wait([&] { return w.window->lViewer->topLevelItemCount() == 1; }));
         QCOMPARE(w.Column(1), QStringList{"http://example.org/deck.pptx"});
     }
 
@@ -173,7 +245,7 @@ private slots:
         w.Decks(1);
         w.SourceAndTarget();
         w.window->aSearchExecute();
-        QVERIFY(QTest::qWaitFor([&] { return w.window->Batch()->IsFinished(); }, 5000));
+        QVERIFY(w.Wait([&] { return w.window->Batch()->IsFinished(); }));
         TkdNode late;
         late.Index = 3;
         late.Status = 1;
@@ -181,7 +253,7 @@ private slots:
         late.ResultText = "/out/late.rtf";
         w.window->ItemConverted(*w.window->Batch(), late);  // before its own report
         w.window->ItemAdded(*w.window->Batch(), late);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();  // the search's report and both of these
         QCOMPARE(w.window->lViewer->topLevelItemCount(), 4);
         QCOMPARE(w.window->lViewer->topLevelItem(3)->text(1), QString("/in/late.pptx"));
         QCOMPARE(w.window->lViewer->topLevelItem(3)->text(2), QString("/out/late.rtf"));
@@ -193,39 +265,50 @@ private slots:
         w0.Decks(3);
         Window w("Source=" + w0.In() + "*.ppt?\r\nTarget=" + w0.Out() + "\r\nRunAndClose=1\r\nLogFile=" + w0.tmp.dir() + "run.log");
         w.window->show();
-        QVERIFY(QTest::qWaitFor([&] { return !w.window->isVisible(); }, 60000));
+        QVERIFY(w.Wait([&] { return !w.window->isVisible(); }));
         const auto log = sw::platform::SplitLines(sw::test::readFile(w0.tmp.dir() + "run.log"));
         QCOMPARE(log.size(), std::size_t(3));
         for (const auto& line : log) QVERIFY(line.starts_with("[Success] => "));
     }
 
-    void daemonRepeatsOnATimerUntilStop() {
+    void daemonRepeatsOnATimerUntilStopAndKeepsTheWindowOpen() {
+        constexpr int interval = 50;
         Window w;
         w.Decks(2);
-        w.project->SetOptionsText("Daemon=50\r\nLogFile=" + w.tmp.dir() + "run.log");
+        w.project->SetOptionsText("Daemon=" + std::to_string(interval) + "\r\nLogFile=" + w.tmp.dir() + "run.log");
         w.SourceAndTarget();
-        w.window->aConvertExecute();
+        w.window->show();  // the first run starts by itself
         // A second run starts by itself after the interval.
-        QVERIFY(QTest::qWaitFor([&] { return w.info.StoreValue("C") == "2"; }, 30000));
+        QVERIFY(w.Wait([&] { return w.info.StoreValue("C") == "2"; }));
         w.window->aStopExecute();
         QVERIFY(w.WaitIdle());
         const std::string runs = w.info.StoreValue("C");
-        QTest::qWait(300);
+        // Timers fire in the order they fall due: once one started now, four
+        // intervals long, has fired, a repeat left armed would have fired first.
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(4 * interval);
+        QVERIFY(w.Wait([&] { return !later.isActive(); }));
         QCOMPARE(w.info.StoreValue("C"), runs);  // no more runs after Stop
-        QVERIFY(w.window->isVisible() || true);
+        QVERIFY(w.window->isVisible());          // Stop ends the repeating, not the window
     }
 
     void closingTheWindowDuringARunEndsItsWorkersFirst() {
         Window w;
         w.project->SetOptionsText("ThreadsCount=2");
+        Gate gate(0);
+        ConvertThrough(w, gate);
         w.Decks(60);
         w.SourceAndTarget();
         w.window->aConvertExecute();
-        QVERIFY(QTest::qWaitFor([&] { return !w.Column(2).filter("talk").isEmpty(); }, 30000));
-        w.window->close();
+        QVERIFY(gate.WaitUntilHeld(2));  // each worker holds a file
+        w.window->close();               // asks them to stop and waits for them
         QCOMPARE(w.window->State(), State::Idle);
+        std::size_t written = 0;
+        for (const auto& file : std::filesystem::directory_iterator(w.Out())) written += file.path().extension() == ".rtf";
+        QCOMPARE(written, std::size_t(2));  // each finished the file in hand, and took no other
         w.window.reset();  // the list goes only after its workers: nothing may touch it later
-        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents();  // reports still posted to the window go with it
     }
 };
 

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Deadline.h"
 #include "ExampleDecks.h"
 #include "ProjectFixture.h"
 #include "engine/BuiltinPowerPoint.h"
@@ -54,7 +56,12 @@ struct Window : sw::test::ProjectFixture {
         window->eSource->setText(QString::fromStdString(In() + "*.ppt?"));
         window->eTarget->setText(QString::fromStdString(Out()));
     }
-    bool WaitIdle(int ms = 60000) { return QTest::qWaitFor([&] { return window->State() == TkdFrmMain::RunState::Idle; }, ms); }
+    bool WaitIdle() { return Wait([&] { return window->State() == TkdFrmMain::RunState::Idle; }); }
+    // Runs the window's loop until `done` holds; false after the wait limit.
+    template <class Done>
+    static bool Wait(Done&& done) {
+        return QTest::qWaitFor(std::forward<Done>(done), static_cast<int>(sw::test::WaitLimit.count()));
+    }
     QStringList Column(int column) const {
         QStringList texts;
         for (int i = 0; i < window->lViewer->topLevelItemCount(); ++i) texts << window->lViewer->topLevelItem(i)->text(column);
