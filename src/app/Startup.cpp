@@ -6,6 +6,7 @@
 #include "app/Usage.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdPRES2DOC.h"
+#include "platform/FileUrl.h"
 #include "project/ConverterIdentity.h"
 #include "project/TkdApp.h"
 #include "project/TkdProject.h"
@@ -51,7 +52,9 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     kdProject.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
 
-    if (kdProject.PureConsole() && kdProject.Source().find("http") == std::string::npos) {
+    // Only a web address needs the window's road (even without a window);
+    // a local folder whose name holds "http" is an ordinary unattended run.
+    if (kdProject.PureConsole() && !sw::platform::IsWebAddress(kdProject.Source())) {
         try {
             kdMain.Run();
         } catch (const TkdRunRefused& refused) {

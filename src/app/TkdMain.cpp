@@ -19,7 +19,7 @@
 TkdMain::TkdMain(TkdProject& project, TkdInfo& info) : project_(project), info_(info) {}
 
 TkdMain::~TkdMain() {
-    Convertor.reset();  // joins the workers before their batch goes
+    Conversion.reset();  // joins the workers before their batch goes
     Batch.reset();
 }
 
@@ -53,7 +53,6 @@ void TkdMain::EndSearch() {
 }
 
 void TkdMain::Run() {
-    LogLines.clear();
     for (const std::string& warning : OptionWarnings(project_)) Warning(warning);
     Refuse();
 
@@ -61,9 +60,21 @@ void TkdMain::Run() {
     const bool subdir = project_.Subdir();
     const std::string targetDir = project_.TargetDir();
     const std::string source = project_.Source();
-    // Opened once the target folder exists: a log inside it is common.
+    Conversion = std::make_unique<TkdRun>(*Batch, info_, owner_);
+    Conversion->Warn = [this](const std::string& text) { Warning(text); };
+    // Opened once the target folder exists (a log inside it is common), and
+    // before anything is searched: a log that another run holds refuses
+    // this one.
     const std::string logFile = project_.LogFile();
-    if (!logFile.empty()) log_.Open(logFile);
+    if (!logFile.empty()) {
+        const std::string target = sw::platform::FileUrlToPath(targetDir);
+        if (!target.empty() && !sw::platform::DirectoryExists(target)) sw::platform::CreateDirectories(target);
+        if (!Conversion->OpenLog(logFile, TkdLogStyle::Unattended))
+            throw TkdRunRefused("the log file \"" + logFile + "\" is in use by another run; nothing was converted");
+    }
+    // A folder the search cannot read is named on standard error, and
+    // counts as a failure (FailureExitCode).
+    Batch->OnSearchError = [this](const std::string& message) { Warning(message); };
     Batch->StartSearch(source, targetDir, subdir);
 
     // From here on the search runs: whatever ends the run early stops it
@@ -73,71 +84,24 @@ void TkdMain::Run() {
         ~SearchGuard() { run.EndSearch(); }
     } searchGuard{*this};
 
-    Convertor = TkdConvertor::CreateWorkers(*Batch, project_.TargetDir(),
-                                            [this](TkdBatch& batch, TkdNode& node) { FileDone(batch, node); });
-    std::string notStarted;
-    try {
-        const int started = Convertor->Start();
-        if (started < Convertor->WorkerCount())
-            Warning("only " + std::to_string(started) + " of " + std::to_string(Convertor->WorkerCount()) +
-                    " worker threads could be started; the run goes on with " + std::to_string(started));
-    } catch (const std::exception& error) {
-        notStarted = std::string("no worker thread could be started (") + error.what() + "); nothing was converted";
-        EndSearch();
-    }
-    info_.Tally("C", 0, 1);
-
-    // The workers lower RunningWorkers as they end; a short poll notices the
-    // end of the run soon after the last worker, at no real cost, and keeps
-    // the progress line of a terminal up to date.
+    // The run ends when its last worker has ended; meanwhile the progress
+    // line of a terminal is kept up to date.
     TkdProgress progress;
     const auto counts = [&] {
-        return TkdProgress::Counts{Batch->Count(), converted_.load(), skipped_.load(), failed_.load()};
+        const TkdRun::Counts done = Conversion->Outcomes();
+        return TkdProgress::Counts{Batch->Count(), done.Converted, done.Skipped, done.Failed};
     };
-    while (Convertor->RunningWorkers() > 0) {
+    Conversion->OnEnd = [this] { EndSearch(); };  // joined before the failure report's fork
+    Conversion->Start(project_.TargetDir());
+    if (!Conversion->NotStarted().empty()) EndSearch();
+    if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());  // the line from the start
+    owner_.RunUntil([this] { return Conversion->Ended(); }, std::chrono::milliseconds(100), [&] {
         if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        Conversion->Tick();
+    });
     progress.Finish(counts(), project_.LogFile());
-    Convertor.reset();  // every worker has ended: join the threads
-    EndSearch();        // ... and the search, which they used up
-    Report();
-    if (!notStarted.empty()) throw std::runtime_error(notStarted);
+    if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
+    if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());
 }
 
-void TkdMain::Report() {
-    info_.Tally("A", 0, Batch->Count());
-    info_.Tally("S", 0, Batch->Succeeded());
-    info_.Tally("F", 0, Batch->Failed());
-    if (Batch->Failed() > 0) info_.FailureReport(Batch->Failures());
-    log_.Close();  // raises what went wrong with the log
-}
-
-void TkdMain::FileDone(TkdBatch&, TkdNode& Node) {
-    // Called once per file on a worker's thread; whatever memory is left, the
-    // file is counted and gets its log line.
-    (Node.Status == 2 ? failed_ : Node.ResultText.empty() ? skipped_ : converted_).fetch_add(1);
-    try {
-        for (const std::string& note : Node.Notes) Warning(note);
-    } catch (...) {
-        // A warning that cannot be written costs only the warning.
-    }
-    const char* status = Node.Status == 1 ? "Success" : Node.Status == 2 ? "Failure" : "Running";
-    std::string line;
-    try {
-        line = std::string(status) + " => " + sw::platform::LogText(Node.Source) + " => " + sw::platform::LogText(Node.ResultText);
-    } catch (const std::bad_alloc&) {
-        line.clear();
-    }
-    std::lock_guard lock(logLock_);
-    if (line.empty()) {
-        log_.AddPieces({{status, false}, {" => ", false}, {Node.Source, true}, {" => ", false}, {Node.ResultText, true}});
-        return;
-    }
-    log_.Add(line);
-    try {
-        LogLines.push_back(std::move(line));
-    } catch (const std::bad_alloc&) {
-        // The line is in the log file; only the in-memory copy misses it.
-    }
-}
+std::vector<std::string> TkdMain::LogLines() const { return Conversion ? Conversion->LogLines() : std::vector<std::string>{}; }

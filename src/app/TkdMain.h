@@ -1,19 +1,16 @@
 #pragma once
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/LineLog.h"
+#include "app/TkdRun.h"
+#include "platform/WaitingDispatcher.h"
 
 class TkdBatch;
-class TkdConvertor;
 class TkdInfo;
 class TkdMatchBase;
-class TkdNode;
 class TkdProject;
 
 // A run that cannot start (no target folder, a source folder that does not
@@ -24,10 +21,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The unattended run: searches the project's source, converts every file
-// found on the configured number of workers, waits for the last one, updates
-// the usage counters, makes the failure report and writes its log file, a
-// line as each file finishes.
+// The unattended run: searches the project's source and converts every file
+// found with a run (TkdRun, which the window uses too) on the configured
+// number of workers; waits for the run's end on this thread, keeping a
+// terminal's progress line up to date meanwhile.
 class TkdMain {
 public:
     TkdMain(TkdProject& project, TkdInfo& info);
@@ -44,23 +41,18 @@ public:
     // the error of a log file that cannot be written, or of workers that could
     // not start at all (after everything that could be was converted and counted).
     void Run();
-    // One line per finished file, in finishing order; called on the workers' threads.
-    void FileDone(TkdBatch& Batch, TkdNode& Node);
+    // The log lines, in finishing order.
+    std::vector<std::string> LogLines() const;
 
     std::unique_ptr<TkdBatch> Batch;
-    std::unique_ptr<TkdConvertor> Convertor;
-    std::vector<std::string> LogLines;
+    std::unique_ptr<TkdRun> Conversion;
 
 private:
     void Refuse() const;
-    void Report();
     void Warning(const std::string& Text);
     void EndSearch();
 
     TkdProject& project_;
     TkdInfo& info_;
-    std::mutex logLock_;
-    sw::platform::LineLog log_;
-    // Finished files by outcome, for the progress line on a terminal.
-    std::atomic<int> converted_{0}, skipped_{0}, failed_{0};
+    sw::platform::WaitingDispatcher owner_;
 };

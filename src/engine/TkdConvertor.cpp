@@ -1,6 +1,7 @@
 #include "engine/TkdConvertor.h"
 
 #include <condition_variable>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -103,18 +104,27 @@ void TkdConvertor::SetOnFinish(std::function<void()> Handler, sw::platform::Disp
 }
 
 TkdNode* TkdConvertor::TakeEntry(const std::atomic<bool>* Abandon) {
+    claimedFor_ = nullptr;
     return Batch().NextEntry(Abandon, [this](TkdNode& node) {
-        claimedName_.clear();
-        claimHolder_.clear();
         try {
-            claimedName_ = TargetName(Batch(), node);
-            claimHolder_ = Batch().ClaimTarget(claimedName_, node);
+            ClaimTarget(Batch(), node);
         } catch (...) {
             // BuildTarget meets the same error again, where it fails the entry.
-            claimedName_.clear();
-            claimHolder_.clear();
+            claimedFor_ = nullptr;
         }
     });
+}
+
+void TkdConvertor::ClaimTarget(TkdBatch& Batch, TkdNode& Node) {
+    claimedFor_ = nullptr;
+    claimBase_ = TargetName(Batch, Node);
+    claimChoice_ = 0;
+    claimHolder_ = Batch.ClaimTarget(claimBase_, Node);
+    if (!claimHolder_.empty()) {
+        claimChoice_ = 1;
+        claimHolder_ = Batch.ClaimTarget(TargetChoice(claimBase_, 1), Node);
+    }
+    claimedFor_ = &Node;
 }
 
 void TkdConvertor::ProcessEntry() {
@@ -130,8 +140,10 @@ void TkdConvertor::EntryError(TkdNode& Node, const std::string& Message) {
     ownerTold_ = true;
     try {
         OnConverted(Batch(), Node);
+    } catch (const std::bad_alloc&) {
+        throw;  // the loop settles what memory allows
     } catch (...) {
-        Batch().ReportFailure(CurrentErrorMessage());
+        // The owner could not take the outcome; the entry has it and is counted.
     }
 }
 
@@ -248,28 +260,45 @@ std::string TkdConvertor::SameTarget(TkdBatch& Batch, TkdNode& Node, const std::
     return {};
 }
 
+std::string TkdConvertor::TargetChoice(const std::string& Target, int Choice) {
+    if (Choice == 0) return Target;
+    std::string name = platform::FolderPart(Target) + "-" + Project().ShortName + "-";
+    if (Choice > 1) name += std::to_string(Choice) + "-";
+    return name + platform::FileNamePart(Target);
+}
+
 std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     TkdProject& project = Project();
-    std::string target = TargetName(Batch, Node);
-    // The name was claimed as the entry was handed out; a converter that
-    // names its targets otherwise claims here.
-    const std::string holder = target == claimedName_ && Current == &Node ? claimHolder_ : Batch.ClaimTarget(target, Node);
-    if (!holder.empty()) return SameTarget(Batch, Node, holder);
+    // The claim was made as the entry was handed out; a converter that
+    // builds targets otherwise claims here.
+    if (claimedFor_ != &Node || Current != &Node) ClaimTarget(Batch, Node);
+    claimedFor_ = nullptr;
+    if (!claimHolder_.empty()) return SameTarget(Batch, Node, claimHolder_);
+    const std::string base = claimBase_;
+    int choice = claimChoice_;
+    std::string target = TargetChoice(base, choice);
 
     // 6. The target folder; the entry goes on when it cannot be made, and its
-    // save then fails with its own message.
+    // save then fails with its own message (one failure for the one file).
     const std::string dir = platform::FolderPart(target);
-    if (!dir.empty() && !platform::DirectoryExists(dir) && !platform::CreateDirectories(dir))
-        Batch.ReportFailure("CreateDir Failed: " + dir);
+    if (!dir.empty() && !platform::DirectoryExists(dir)) platform::CreateDirectories(dir);
 
     // 7. and 8. An existing target, by the overwrite rule.
     if (!platform::FileExists(target)) return target;
     switch (project.Overwrite()) {
         case TkdOverwrite::No: {
-            std::string beside = dir + "-" + project.ShortName + "-" + platform::FileNamePart(target);
-            if (const std::string other = Batch.ClaimTarget(beside, Node); !other.empty())
-                return SameTarget(Batch, Node, other);
-            return beside;
+            // The first later name that is neither on disk nor claimed.
+            constexpr int kMaxChoice = 1000;
+            while (++choice <= kMaxChoice) {
+                std::string beside = TargetChoice(base, choice);
+                if (platform::FileExists(beside) || !Batch.ClaimTarget(beside, Node).empty()) continue;
+                return beside;
+            }
+            Node.ResultText = "no free name for the target of \"" + Node.Source + "\": \"" + target +
+                              "\" and " + std::to_string(kMaxChoice) + " names beside it are taken";
+            Node.Status = 2;
+            Batch.ReportFailure(Node.ResultText);
+            return {};
         }
         case TkdOverwrite::Skip:
             Node.Status = 1;

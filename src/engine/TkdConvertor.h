@@ -119,8 +119,18 @@ protected:
     // --- Steps for ConvertFile ---
     // The target path for Node, its folder created; "" when the entry has its
     // result already: skipped by the overwrite rule (Status 1, nothing
-    // reported), or failed because an earlier entry of the job has the same
-    // target (Status 2, reported).
+    // reported), or failed because no name is left for it (Status 2,
+    // reported).
+    //
+    // Names, in order of choice: the target's own name (NAME), then
+    // "-pres2doc-NAME" beside it, then "-pres2doc-2-NAME", "-pres2doc-3-NAME"
+    // and so on (ShortName in place of pres2doc). Within one run every name
+    // goes to one source only, claimed in list order as entries are handed
+    // out: a source whose NAME an earlier source has (deck.ppt and
+    // deck.pptx) takes "-pres2doc-NAME", and fails only when that is taken
+    // too. A file that exists from before the run follows IsOverwrite: Yes
+    // replaces it, Skip skips the entry, No takes the first later name that
+    // is neither on disk nor claimed.
     std::string BuildTarget(TkdBatch& Batch, TkdNode& Node);
     // The target's name by the naming rules alone: the path below the search
     // folder (or the bare name) under the target folder, with the output
@@ -143,6 +153,11 @@ private:
     void WakeFinishWait();
     // Fails Node because `Holder` has its target already; "" for BuildTarget.
     std::string SameTarget(TkdBatch& Batch, TkdNode& Node, const std::string& Holder);
+    // The name of choice `Choice` for `Target` (0: Target itself).
+    std::string TargetChoice(const std::string& Target, int Choice);
+    // Claims Node's target in this run: its own name, else the first choice
+    // beside it. Sets the claim fields below.
+    void ClaimTarget(TkdBatch& Batch, TkdNode& Node);
 
     std::function<void()> onFinish_;
     sw::platform::Dispatcher* dispatcher_ = nullptr;
@@ -150,8 +165,11 @@ private:
     int workerCount_;
     std::shared_ptr<std::atomic<int>> running_;  // one count for the whole chain
     bool ownerTold_ = false;      // worker thread only: OnConverted was called for Current
-    std::string claimedName_;     // worker thread only: the target name Current claimed
-    std::string claimHolder_;     // ... and who held it already ("" when Current has it)
+    // Worker thread only: the claim made for Current as it was handed out.
+    const TkdNode* claimedFor_ = nullptr;
+    std::string claimBase_;       // the target's own name
+    int claimChoice_ = 0;         // the choice claimed (see BuildTarget)
+    std::string claimHolder_;     // who holds the last choice tried ("" when Current has it)
     std::mutex finishLock_;
     std::shared_ptr<FinishCall> finishCall_;
 };

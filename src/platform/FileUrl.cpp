@@ -72,4 +72,11 @@ std::string FileUrlToPath(std::string_view Text) {
     refuseHost(Text, PercentDecoded(host));
 }
 
+bool IsWebAddress(std::string_view Text) {
+    const auto startsWith = [&](std::string_view prefix) {
+        return Text.size() >= prefix.size() && SameText(Text.substr(0, prefix.size()), prefix);
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 }  // namespace sw::platform

@@ -20,6 +20,11 @@ public:
 // throws RemoteFileUrl naming the address and the host.
 std::string FileUrlToPath(std::string_view Text);
 
+// Whether Text is a web address: it begins with "http://" or "https://",
+// letter case aside. A local path that merely holds those letters
+// ("/srv/httpdocs/...") is not one.
+bool IsWebAddress(std::string_view Text);
+
 // "%41" becomes "A"; a "%" not followed by two hex digits stays as it is.
 std::string PercentDecoded(std::string_view Text);
 

@@ -1,6 +1,7 @@
 #include "platform/LineLog.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -26,11 +27,26 @@ void LineLog::Keep(int err, const char* what) noexcept {
     error_ = std::error_code(err, std::generic_category());
 }
 
-void LineLog::Open(const std::string& path) {
+bool LineLog::Open(const std::string& path) {
     std::lock_guard guard(lock_);
     path_ = path;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) Keep(errno, "Cannot create");
+    // Emptied only once locked: a log that another run writes is not touched.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        Keep(errno, "Cannot create");
+        return true;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        // A file system without locks still takes the log.
+    }
+    if (::ftruncate(fd_, 0) != 0) Keep(errno, "Cannot write");
+    return true;
 }
 
 void LineLog::Write(std::string_view line) noexcept {

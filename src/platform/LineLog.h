@@ -9,7 +9,7 @@ namespace sw::platform {
 
 // A log file that gains each line as it is added, so that a run killed
 // half-way leaves the lines of the work it finished. Open creates or empties
-// the file; each line goes out whole with one write, followed by CR LF, from
+// the file, which stays locked against every other log until it is closed; each line goes out whole with one write, followed by CR LF, from
 // any thread. A file that cannot be opened or written does not stop the
 // adding: the first error is kept for the caller to raise at the end.
 //
@@ -22,7 +22,10 @@ public:
     LineLog(const LineLog&) = delete;
     LineLog& operator=(const LineLog&) = delete;
 
-    void Open(const std::string& path);
+    // Opens the file and takes an exclusive lock on it for as long as it is
+    // open, then empties it. Returns false, leaving the file as it was, when
+    // another log (of another run, in any process) holds the lock.
+    bool Open(const std::string& path);
     void Add(std::string_view line) noexcept;
     // The pieces of one line, each with control characters escaped as
     // LogText escapes them (or written as they are), without building the line

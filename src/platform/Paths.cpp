@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/FileUrl.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -36,7 +38,7 @@ std::string IncludeTrailingDelimiter(std::string_view path) {
 }
 
 std::string FromCurrentFolder(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.starts_with("file:") || path.starts_with("http") ||
+    if (path.empty() || path.front() == '/' || path.starts_with("file:") || IsWebAddress(path) ||
         path.find("://") != std::string_view::npos)
         return std::string(path);
     std::error_code ec;

@@ -36,12 +36,14 @@ void sortAsListed(std::vector<sw::platform::FolderEntry>& entries) {
 
 }  // namespace
 
-FolderWalker::FolderWalker(Settings settings, FileSink sink, StopRequested stop, FolderDone folderDone)
+FolderWalker::FolderWalker(Settings settings, FileSink sink, StopRequested stop, FolderDone folderDone,
+                           FolderError folderError)
     : settings_(std::move(settings)),
       mask_(settings_.Mask),
       sink_(std::move(sink)),
       stop_(std::move(stop)),
-      folderDone_(std::move(folderDone)) {}
+      folderDone_(std::move(folderDone)),
+      folderError_(std::move(folderError)) {}
 
 bool FolderWalker::WantedFile(const std::string& name) const {
     if (settings_.SkipHidden && sw::platform::IsHiddenName(name)) return false;
@@ -60,6 +62,7 @@ void FolderWalker::Walk(const std::string& root) {
 
         std::error_code error;
         std::vector<sw::platform::FolderEntry> entries = sw::platform::ListFolder(folder, error);
+        if (error && folderError_) folderError_(folder, error);
         if (error && entries.empty()) continue;  // unreadable or vanished: nothing to list here
         sortAsListed(entries);
 

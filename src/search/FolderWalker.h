@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "search/FileNameMask.h"
 
@@ -12,7 +13,10 @@
 // Passed over: dot files when SkipHidden is set, "~$" lock files when
 // SkipLockFiles is set, and every entry that is neither a regular file nor a
 // link to one. Dot folders are never entered, nor are links to folders (so a
-// link loop cannot trap the walk), nor folders that cannot be read.
+// link loop cannot trap the walk). A folder that cannot be read (no
+// permission, a path past the system's length limit, gone while the walk
+// runs) is told to the FolderError callback with the cause, and the walk goes
+// on with the rest.
 class FolderWalker {
 public:
     struct Settings {
@@ -28,8 +32,11 @@ public:
     using StopRequested = std::function<bool()>;
     // Called after each folder's own files were given to the sink.
     using FolderDone = std::function<void()>;
+    // Called with a folder that could not be read (wholly or in part) and why.
+    using FolderError = std::function<void(const std::string& Folder, std::error_code Error)>;
 
-    FolderWalker(Settings settings, FileSink sink, StopRequested stop, FolderDone folderDone = {});
+    FolderWalker(Settings settings, FileSink sink, StopRequested stop, FolderDone folderDone = {},
+                 FolderError folderError = {});
 
     // Walks `folder` (with its trailing "/"; "" is the current folder).
     void Walk(const std::string& folder);
@@ -42,4 +49,5 @@ private:
     FileSink sink_;
     StopRequested stop_;
     FolderDone folderDone_;
+    FolderError folderError_;
 };

@@ -1,5 +1,6 @@
 #include "search/TkdBatch.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "platform/TextCompare.h"
@@ -69,13 +70,49 @@ void TkdBatch::Execute() {
         const std::string maskPattern = WildcardToRegex(settings.Mask);
         FolderWalker walker(
             settings, [&](std::string path) { AddEntry(std::move(path), maskPattern, regExt); },
-            [this] { return Terminated(); }, [this] { Announce(); });
+            [this] { return Terminated(); }, [this] { Announce(); },
+            [this](const std::string& folder, std::error_code error) {
+                SearchError("cannot read the folder \"" + (folder.empty() ? std::string(".") : folder) +
+                            "\": " + error.message());
+            });
         walker.Walk(folder);
     } catch (...) {
-        // Nothing a walk does should fail; if it does (memory), the list ends
-        // with what was found rather than leaving every worker waiting.
+        // Nothing else a walk does should fail; if it does (memory), the
+        // list ends with what was found rather than leaving every worker
+        // waiting, and the search says that it stopped.
+        try {
+            SearchError("the search stopped early: " + CurrentSearchError());
+        } catch (...) {
+            ReportFailure("the search stopped early");
+        }
     }
     MarkFinished();
+}
+
+std::string TkdBatch::CurrentSearchError() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "not enough memory";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void TkdBatch::SearchError(const std::string& Message) {
+    {
+        std::lock_guard guard(lock_);
+        searchErrors_.push_back(Message);
+    }
+    ReportFailure(Message);
+    if (OnSearchError) OnSearchError(Message);
+}
+
+std::vector<std::string> TkdBatch::SearchErrors() const {
+    std::lock_guard guard(lock_);
+    return searchErrors_;
 }
 
 bool TkdBatch::Accepts(const std::string& Path, const std::string& MaskPattern, const std::string& RegExt) const {
@@ -218,6 +255,7 @@ void TkdBatch::Clear() {
     nextIndex_ = 0;
     succeeded_ = 0;
     failed_ = 0;
+    searchErrors_.clear();
     finished_ = false;
     started_ = false;
     exhausted_.store(false);

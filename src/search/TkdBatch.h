@@ -47,6 +47,10 @@ public:
     // Called on the search thread (or AddFile's caller) after each entry is
     // added. Set it before StartSearch or AddFile; may be empty.
     TkdEntryCallback OnFound;
+    // Called on the search thread for each folder that could not be read,
+    // with a message naming it and the cause (and once if the search itself
+    // had to stop). Each is also reported as a failure. May be empty.
+    std::function<void(const std::string& Message)> OnSearchError;
 
     // Source is a folder and a mask in one text ("/in/*.ppt?") or a "file:"
     // address of one. Creates the target folder when missing (a failure is
@@ -107,6 +111,8 @@ public:
     int Succeeded() const;
     int Failed() const;
     std::vector<std::string> Failures() const;
+    // The messages of folders the search could not read, in the order met.
+    std::vector<std::string> SearchErrors() const;
 
     std::string Folder() const;  // search folder with its trailing "/", or ""
     std::string Mask() const;
@@ -129,6 +135,11 @@ private:
     void AddEntry(std::string Path, const std::string& MaskPattern, const std::string& RegExt);
     bool Accepts(const std::string& Path, const std::string& MaskPattern, const std::string& RegExt) const;
     void MarkFinished();
+    // A folder the search could not read, or the search stopping: kept,
+    // reported as a failure and told to OnSearchError.
+    void SearchError(const std::string& Message);
+    // Inside a catch block: the error's text.
+    static std::string CurrentSearchError();
     // Wakes the callers waiting in NextEntry for entries added since the last call.
     void Announce();
 
@@ -146,6 +157,7 @@ private:
     int succeeded_ = 0;
     int failed_ = 0;
     std::vector<std::string> failures_;
+    std::vector<std::string> searchErrors_;
     std::unordered_map<std::string, std::string> claims_;  // target -> source that claimed it
     std::string folder_;
     std::string mask_;

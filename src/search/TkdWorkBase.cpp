@@ -130,10 +130,11 @@ TkdNode* TkdWorkBase::TakeEntry(const std::atomic<bool>* Abandon) { return batch
 void TkdWorkBase::ProcessEntry() {}
 
 void TkdWorkBase::EntryError(TkdNode& Node, const std::string& Message) {
-    if (Node.Status == 0) {
-        Node.ResultText = Message;  // may run out of memory: the status waits for it
-        Node.Status = 2;
-    }
+    // An entry settled before the error (a failing callback after a
+    // success) keeps its outcome and is counted once, as that outcome.
+    if (Node.Status != 0) return;
+    Node.ResultText = Message;  // may run out of memory: the status waits for it
+    Node.Status = 2;
     batch_.ReportFailure(Message);
 }
 

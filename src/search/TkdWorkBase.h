@@ -24,7 +24,7 @@ class TkdNode;
 //
 // Errors: an error escaping ProcessEntry is caught by the loop and handed to
 // EntryError, which gives the entry a failure result (Status 2, the message as
-// ResultText, a ReportFailure) unless the entry has its result already; the
+// ResultText, a ReportFailure) unless the entry has its outcome already; the
 // loop then goes on with the next entry. Running out of memory (in
 // ProcessEntry, or while EntryError reports) goes to EntryOutOfMemory, which
 // gives the entry "Not enough memory to convert <file>" without needing more
@@ -65,8 +65,8 @@ protected:
     // Works on Current. Does nothing here.
     virtual void ProcessEntry();
     // An error escaped ProcessEntry for Node. Gives the entry a failure
-    // result unless it has one; otherwise only reports Message to the batch,
-    // so that the reason is kept.
+    // result and reports it, unless the entry has its outcome already: every
+    // entry has exactly one outcome, counted once.
     virtual void EntryError(TkdNode& Node, const std::string& Message);
     // Memory ran out for Node. Unless the entry has its result already, gives
     // it the failure "Not enough memory to convert <file>" (made in memory

@@ -15,6 +15,7 @@
 
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
+#include "platform/FileUrl.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "project/TkdProject.h"
@@ -416,7 +417,7 @@ void TkdFrmMain::aSearchExecute() {
     }
     NewBatch();
     const std::string source = eSource->text().toStdString();
-    if (source.starts_with("http")) {
+    if (platform::IsWebAddress(source)) {
         AddByHand(source);
         return;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,7 +226,46 @@ TEST(UnattendedRun, WithoutPureConsoleAndWithoutADisplayTheProgramSaysHowToRunUn
     EXPECT_FALSE(std::filesystem::exists(t.Out()));
 }
 
-// A PureConsole run whose source holds "http" takes the window road, which
+// Only a web address takes the window's road: a local folder whose name
+// holds "http" is an ordinary unattended run, with its log, its exit code
+// and no display needed.
+TEST(UnattendedRun, ALocalFolderNamedLikeAnAddressRunsUnattended) {
+    Tree t;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    const std::string source = t.tmp.write("in/httpdocs/deck.pptx", sw::test::exampleTalkPptx()).string();
+    t.tmp.write("in/httpdocs/bad.pptx", "x");
+    auto result = t.program.Run("-P:Source=" + t.In() + "httpdocs/*.ppt?,Target=" + t.Out() +
+                                ",PureConsole=1,FailureExitCode=1,LogFile=" + t.Log());
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const Lines log = t.LogLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].starts_with("Failure => " + t.In() + "httpdocs/bad.pptx => ")) << log[0];
+    EXPECT_EQ(log[1], "Success => " + source + " => " + t.Out() + "deck.rtf");
+}
+
+// Two runs never share a log: while one holds it, another run on the same
+// log is refused before it converts anything, and the first one's lines stay.
+TEST(UnattendedRun, ARunOnALogThatAnotherRunHoldsIsRefused) {
+    Tree t;
+    t.tmp.write("in/deck.pptx", sw::test::exampleTalkPptx());
+    t.tmp.write("run.log", "Success => a line of the other run\r\n");
+    const int held = ::open(t.Log().c_str(), O_WRONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    auto result = t.program.Run(t.Options());
+    ::close(held);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "slidewright: the log file \"" + t.Log() + "\" is in use by another run; nothing was converted\n");
+    EXPECT_EQ(sw::test::readFile(t.Log()), "Success => a line of the other run\r\n");
+    EXPECT_FALSE(std::filesystem::exists(t.Out() + "deck.rtf"));
+
+    result = t.program.Run(t.Options());  // the lock is gone with its holder
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(t.LogLines().size(), 1u);
+}
+
+// A web source takes the window road, which
 // needs no display: the window runs unseen on the offscreen platform,
 // converts, writes the window's log and closes.
 TEST(UnattendedRun, AWebSourceRunsTheWindowUnseenWithoutADisplay) {

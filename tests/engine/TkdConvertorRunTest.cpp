@@ -76,7 +76,9 @@ TEST_F(ConvertorRun, AnErrorEscapingTheConversionStillGivesOneResultAndOneCall) 
     EXPECT_EQ(told, (Names{In() + "a.ppt", In() + "b ESCAPE.ppt", In() + "c.ppt"}));
 }
 
-TEST_F(ConvertorRun, AnErrorFromTheOwnersCallbackKeepsTheResultAndItsReason) {
+// An entry has one outcome, counted once: an error in the owner's callback
+// after a success leaves the success as it is.
+TEST_F(ConvertorRun, AnErrorFromTheOwnersCallbackKeepsTheOutcomeCountedOnce) {
     for (const char* name : {"a.ppt", "b.ppt", "c.ppt"}) File(name);
     TkdBatch batch(project, &matcher);
     batch.StartSearch(In() + "*.ppt", Out(), false);
@@ -91,7 +93,8 @@ TEST_F(ConvertorRun, AnErrorFromTheOwnersCallbackKeepsTheResultAndItsReason) {
     EXPECT_EQ(calls, 3);                            // called once for each, never again
     EXPECT_EQ(entries[1]->Status, 1);               // the conversion's own result stands
     EXPECT_EQ(entries[1]->ResultText, Out() + "b.rtf");
-    EXPECT_EQ(batch.Failures(), (Names{"Row update failed"}));
+    EXPECT_EQ(batch.Succeeded(), 3);
+    EXPECT_EQ(batch.Failed(), 0);
     EXPECT_EQ(entries[2]->Status, 1);
 }
 
@@ -122,8 +125,8 @@ TEST_F(ConvertorRun, ATargetFolderThatCannotBeMadeFailsEachFile) {
         EXPECT_EQ(node->ResultText,
                   "Cannot write " + Out() + "sub/" + std::filesystem::path(node->Source).stem().string() + ".rtf");
     }
-    EXPECT_EQ(batch->Failed(), 4);  // per file: the folder, then the save
-    EXPECT_EQ(batch->Failures().front(), "CreateDir Failed: " + Out() + "sub/");
+    EXPECT_EQ(batch->Failed(), 2);  // one failure for each file, with the save's message
+    EXPECT_EQ(batch->Failures().size(), 2u);
 }
 
 TEST_F(ConvertorRun, OnFinishRunsOnTheOwnersThreadOncePerWorker) {
@@ -205,10 +208,11 @@ TEST_F(ConvertorRun, ReleasingAChainWhileItWaitsForTheSearchReturns) {
 
 // deck.ppt and deck.pptx, or two sub-folders flattened into one target, name
 // one target: the first in list order keeps it, whatever the number of
-// workers, and the later one fails naming it instead of overwriting it.
+// workers, the second takes the name beside it, and a third fails naming the
+// source that has that one, instead of overwriting anything.
 class ConvertorSameTarget : public ConvertorFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ConvertorSameTarget, TheFirstSourceInListOrderKeepsTheTarget) {
+TEST_P(ConvertorSameTarget, SourcesInListOrderTakeTheTargetThenTheNameBesideIt) {
     constexpr int Decks = 40;
     for (int i = 0; i < Decks; ++i) {
         const std::string name = "deck" + std::to_string(i);
@@ -218,45 +222,58 @@ TEST_P(ConvertorSameTarget, TheFirstSourceInListOrderKeepsTheTarget) {
     }
     project.SetValue("ThreadsCount", std::to_string(GetParam()));
     project.SetValue("KeepTargetSubdirs", "0");
-    tree.write("out/deck0.rtf", "from an earlier run");  // still follows the overwrite rule
+    tree.write("out/deck0.rtf", "from an earlier run");  // still follows the overwrite rule (Yes)
 
     auto batch = Run();
     ASSERT_EQ(batch->Count(), 3 * Decks);
-    EXPECT_EQ(batch->Succeeded(), Decks);
-    EXPECT_EQ(batch->Failed(), 2 * Decks);
+    EXPECT_EQ(batch->Succeeded(), 2 * Decks);
+    EXPECT_EQ(batch->Failed(), Decks);
+    const auto entries = batch->Entries();
+    const auto entry = [&](const std::string& source) {
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](TkdNode* n) { return n->Source == source; });
+        return it == entries.end() ? nullptr : *it;
+    };
     for (int i = 0; i < Decks; ++i) {
         const std::string name = "deck" + std::to_string(i);
-        const std::string first = In() + name + ".ppt";
+        const std::string first = In() + name + ".ppt", second = In() + name + ".pptx";
+        const std::string third = In() + "x/" + name + ".pptm";
         EXPECT_EQ(sw::test::readFile(Out() + name + ".rtf"), "converted " + first);
-        for (const std::string& later : {In() + name + ".pptx", In() + "x/" + name + ".pptm"}) {
-            const auto entries = batch->Entries();
-            const auto it = std::find_if(entries.begin(), entries.end(), [&](TkdNode* n) { return n->Source == later; });
-            ASSERT_NE(it, entries.end());
-            EXPECT_EQ((*it)->Status, 2) << later;
-            EXPECT_EQ((*it)->ResultText, "same target as \"" + first + "\", converted in this run") << later;
-            EXPECT_EQ(script.conversions[later], 0) << later;
-        }
+        EXPECT_EQ(sw::test::readFile(Out() + "-pres2doc-" + name + ".rtf"), "converted " + second);
+        ASSERT_NE(entry(second), nullptr);
+        EXPECT_EQ(entry(second)->ResultText, Out() + "-pres2doc-" + name + ".rtf");
+        ASSERT_NE(entry(third), nullptr);
+        EXPECT_EQ(entry(third)->Status, 2) << third;
+        EXPECT_EQ(entry(third)->ResultText, "same target as \"" + second + "\", converted in this run") << third;
+        EXPECT_EQ(script.conversions[third], 0) << third;
     }
     EXPECT_EQ(told.size(), static_cast<std::size_t>(3 * Decks));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, ConvertorSameTarget, ::testing::Values(1, 4, 8));
 
-TEST_F(ConvertorRun, TheNameBesideAnOldTargetIsClaimedToo) {
-    // IsOverwrite=No writes "-pres2doc-a.rtf" beside an old a.rtf; a source of
-    // that very name must not overwrite it in the same job.
+// IsOverwrite=No never replaces a file from before the run, the names beside
+// a target included: it takes the first name that is neither on disk nor
+// claimed by another source of the run.
+TEST_F(ConvertorRun, IsOverwriteNoTakesTheFirstFreeNameBesideTheTarget) {
     File("a.ppt");
-    File("-pres2doc-a.ppt");
-    tree.write("out/a.rtf", "old");
+    File("-pres2doc-a.ppt");  // listed first: claims "-pres2doc-a.rtf" as its own name
+    File("b.ppt");
+    tree.write("out/a.rtf", "old a");
+    tree.write("out/b.rtf", "old b");
+    tree.write("out/-pres2doc-b.rtf", "old beside b");
     project.SetValue("IsOverwrite", "No");
     auto batch = Run("*.ppt", false);
     const auto entries = batch->Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]->Source, In() + "-pres2doc-a.ppt");  // listed first: it keeps the name
-    EXPECT_EQ(entries[0]->Status, 1);
-    EXPECT_EQ(entries[1]->Status, 2);
-    EXPECT_EQ(entries[1]->ResultText, "same target as \"" + In() + "-pres2doc-a.ppt\", converted in this run");
-    EXPECT_EQ(sw::test::readFile(Out() + "a.rtf"), "old");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->Source, In() + "-pres2doc-a.ppt");
+    EXPECT_EQ(entries[0]->ResultText, Out() + "-pres2doc-a.rtf");
+    EXPECT_EQ(entries[1]->ResultText, Out() + "-pres2doc-2-a.rtf");
+    EXPECT_EQ(entries[2]->ResultText, Out() + "-pres2doc-2-b.rtf");
+    EXPECT_EQ(batch->Succeeded(), 3);
+    EXPECT_EQ(sw::test::readFile(Out() + "a.rtf"), "old a");
+    EXPECT_EQ(sw::test::readFile(Out() + "b.rtf"), "old b");
+    EXPECT_EQ(sw::test::readFile(Out() + "-pres2doc-b.rtf"), "old beside b");
+    EXPECT_EQ(sw::test::readFile(Out() + "-pres2doc-2-b.rtf"), "converted " + In() + "b.ppt");
 }
 
 // A chain is built, started, stopped and released by loops: a long one

@@ -89,10 +89,12 @@ TEST_F(ConvertorTarget, AnExistingTargetFollowsTheOverwriteAnswer) {
     EXPECT_EQ(batch->Failed() + batch->Succeeded(), 0);
 }
 
-TEST_F(ConvertorTarget, ATargetFolderThatCannotBeMadeIsReportedAndTheEntryGoesOn) {
+// The entry goes on to its save, which fails with its own message: one
+// failure for the one file, not one more for the folder.
+TEST_F(ConvertorTarget, ATargetFolderThatCannotBeMadeLeavesTheFailureToTheSave) {
     tree.write("out/blocker", "a file where a folder should go");
     EXPECT_EQ(Target(In() + "blocker/x.pptx"), Out() + "blocker/x.rtf");
-    EXPECT_EQ(batch->Failures(), (Names{"CreateDir Failed: " + Out() + "blocker/"}));
+    EXPECT_EQ(batch->Failed(), 0);
 }
 
 TEST_F(ConvertorTarget, ThreadsCountGivesTheChain) {

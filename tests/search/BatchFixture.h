@@ -22,6 +22,7 @@ protected:
         batch.StartSearch(source, Out(), subfolders);
         batch.WaitFor();
         EXPECT_TRUE(batch.IsFinished());
+        searchErrors = batch.SearchErrors();
         return Relative(batch);
     }
     std::vector<std::string> Relative(const TkdBatch& batch) const {
@@ -35,6 +36,7 @@ protected:
     const sw::test::TempDir& tree = fixture.tmp;
     TkdProject& project = *fixture.project;
     TkdMatch& matcher = fixture.matcher;
+    std::vector<std::string> searchErrors;  // of the last Search
 };
 
 using Names = std::vector<std::string>;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "BatchFixture.h"
@@ -101,8 +104,9 @@ TEST_F(BatchSearch, MissingFolderOrMissingMaskListsNothingAndFinishes) {
 
 // Root reads every folder whatever its permissions, so the search runs in a
 // child process that first becomes the unprivileged user "nobody" and
-// reports the listed names back through a pipe, one a line.
-TEST_F(BatchSearch, UnreadableSubfolderIsPassedOver) {
+// reports the listed names and the search's errors back through a pipe, one
+// a line.
+TEST_F(BatchSearch, UnreadableSubfolderIsPassedOverNamingItAndTheCause) {
     for (const char* name : {"a.ppt", "locked/b.ppt", "open/c.ppt"}) File(name);
     fs::create_directories(Out());  // nobody could not create it
     for (const std::string& folder : {tree.dir(), In(), In() + "open/"})
@@ -124,6 +128,7 @@ TEST_F(BatchSearch, UnreadableSubfolderIsPassedOver) {
         std::string listed;
         try {
             for (const std::string& name : Search(In() + "*.ppt", true)) listed += name + "\n";
+            for (const std::string& error : searchErrors) listed += "! " + error + "\n";
         } catch (...) {
             ::_exit(3);
         }
@@ -139,7 +144,47 @@ TEST_F(BatchSearch, UnreadableSubfolderIsPassedOver) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the searching child ended with status " << status;
     ASSERT_EQ(WEXITSTATUS(status), 0) << "2: cannot become nobody, 3: the search threw, 4: cannot report";
-    EXPECT_EQ(listed, "a.ppt\nopen/c.ppt\n");
+    EXPECT_EQ(listed, "a.ppt\nopen/c.ppt\n! cannot read the folder \"" + In() + "locked/\": Permission denied\n");
+}
+
+// A folder whose path passes the system's length limit cannot be opened by
+// name; the search says which and goes on with the rest.
+TEST_F(BatchSearch, AFolderPastThePathLengthLimitIsNamedAndTheRestListed) {
+    File("a.ppt");
+    // Made one step at a time, each relative to the last, as no single path may be that long.
+    const std::string step(200, 'd');
+    int dir = ::open(In().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    std::string deep = In();
+    for (int level = 0; level < 25; ++level) {
+        ASSERT_EQ(::mkdirat(dir, step.c_str(), 0755), 0);
+        const int next = ::openat(dir, step.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(dir);
+        ASSERT_GE(next, 0);
+        dir = next;
+        deep += step + "/";
+    }
+    ::close(dir);
+    ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+
+    EXPECT_EQ(Search(In() + "*.ppt", true), Names{"a.ppt"});
+    ASSERT_EQ(searchErrors.size(), 1u);
+    EXPECT_TRUE(searchErrors[0].starts_with("cannot read the folder \"" + In() + step + "/")) << searchErrors[0];
+    EXPECT_TRUE(searchErrors[0].ends_with("\": File name too long")) << searchErrors[0];
+
+    // The tree goes as it came, one step at a time (the fixture's removal
+    // would meet the same limit).
+    const int top = ::open(In().c_str(), O_RDONLY | O_DIRECTORY);
+    std::function<void(int, int)> removeBelow = [&](int at, int levels) {
+        if (levels == 0) return;
+        const int next = ::openat(at, step.c_str(), O_RDONLY | O_DIRECTORY);
+        if (next < 0) return;
+        removeBelow(next, levels - 1);
+        ::close(next);
+        ::unlinkat(at, step.c_str(), AT_REMOVEDIR);
+    };
+    removeBelow(top, 25);
+    ::close(top);
 }
 
 TEST_F(BatchSearch, SubfolderThatCannotBeListedIsPassedOverAsRoot) {
@@ -153,6 +198,9 @@ TEST_F(BatchSearch, SubfolderThatCannotBeListedIsPassedOverAsRoot) {
     batch.StartSearch(In() + "*.ppt", Out(), true);
     batch.WaitFor();
     EXPECT_EQ(Relative(batch), (Names{"a.ppt", "open/c.ppt"}));
+    EXPECT_EQ(batch.SearchErrors(),
+              Names{"cannot read the folder \"" + In() + "gone/\": No such file or directory"});
+    EXPECT_EQ(batch.Failed(), 1);
 }
 
 TEST_F(BatchSearch, StartSearchCreatesTheTargetAndRefusesAnEmptyOne) {

@@ -1,0 +1,128 @@
+#include "app/TkdRun.h"
+
+#include <new>
+#include <system_error>
+
+#include "engine/TkdConvertor.h"
+#include "platform/LogText.h"
+#include "search/TkdBatch.h"
+#include "search/TkdNode.h"
+#include "support/TkdInfo.h"
+
+TkdRun::TkdRun(TkdBatch& Batch, TkdInfo& Info, sw::platform::Dispatcher& Owner)
+    : batch_(Batch), info_(Info), owner_(Owner) {}
+
+TkdRun::~TkdRun() { chain_.reset(); }
+
+bool TkdRun::OpenLog(const std::string& Path, TkdLogStyle Style) {
+    style_ = Style;
+    if (Path.empty()) return true;
+    if (!log_.Open(Path)) return false;
+    logging_ = true;
+    return true;
+}
+
+void TkdRun::Start(const std::string& TargetFolder) {
+    chain_ = TkdConvertor::CreateWorkers(batch_, TargetFolder, [this](TkdBatch&, TkdNode& node) { Record(node); });
+    chain_->SetOnFinish([this] { WorkerEnded(); }, &owner_);
+    workersLeft_ = chain_->WorkerCount();
+    try {
+        const int started = chain_->Start();
+        if (started < workersLeft_ && Warn)
+            Warn("only " + std::to_string(started) + " of " + std::to_string(workersLeft_) +
+                 " worker threads could be started; the run goes on with " + std::to_string(started));
+        // Those that never ran will not report their end.
+        workersLeft_ = started;
+    } catch (const std::exception& error) {
+        notStarted_ = std::string("no worker thread could be started (") + error.what() + "); nothing was converted";
+        workersLeft_ = 0;
+        owner_.Post([this] { End(); });
+    }
+    info_.Tally("C", 0, 1);
+}
+
+void TkdRun::Stop() {
+    if (chain_) chain_->Stop();
+}
+
+void TkdRun::Tick() {
+    if (!ended_ && chain_ && chain_->RunningWorkers() == 0) End();
+}
+
+TkdRun::Counts TkdRun::Outcomes() const { return {converted_.load(), skipped_.load(), failed_.load()}; }
+
+std::vector<std::string> TkdRun::LogLines() const {
+    std::lock_guard guard(linesLock_);
+    return lines_;
+}
+
+void TkdRun::Record(TkdNode& Node) {
+    // On a worker's thread, once per entry; whatever memory is left, the
+    // entry is counted and gets its line.
+    (Node.Status == 2 ? failed_ : Node.ResultText.empty() ? skipped_ : converted_).fetch_add(1);
+    try {
+        if (Warn)
+            for (const std::string& note : Node.Notes) Warn(note);
+    } catch (...) {
+        // A warning that cannot be given costs only the warning.
+    }
+    const bool window = style_ == TkdLogStyle::Window;
+    const char* status = Node.Status == 1 ? (window ? "[Success]" : "Success")
+                         : Node.Status == 2 ? (window ? "[Failure]" : "Failure")
+                                            : (window ? "[Running]" : "Running");
+    std::string line;
+    try {
+        line = std::string(status) + " => " + sw::platform::LogText(Node.Source) + " => " +
+               sw::platform::LogText(Node.ResultText);
+    } catch (const std::bad_alloc&) {
+        line.clear();
+    }
+    {
+        std::lock_guard guard(linesLock_);
+        if (line.empty()) {
+            if (logging_)
+                log_.AddPieces({{status, false}, {" => ", false}, {Node.Source, true}, {" => ", false},
+                                {Node.ResultText, true}});
+        } else {
+            if (logging_) log_.Add(line);
+            try {
+                lines_.push_back(std::move(line));
+            } catch (const std::bad_alloc&) {
+                // The line is in the log file; only the copy in memory misses it.
+            }
+        }
+    }
+    if (OnOutcome) {
+        try {
+            OnOutcome(Node);
+        } catch (...) {
+            // The owner could not take the outcome; it is counted and logged.
+        }
+    }
+}
+
+void TkdRun::WorkerEnded() {
+    if (--workersLeft_ <= 0) End();
+}
+
+void TkdRun::End() {
+    if (ended_) return;
+    ended_ = true;
+    // The chain stays until the run is released: the last worker still
+    // waits for this very call to return.
+    // A search that has listed everything is joined before the failure
+    // report starts its opener: no thread is half-way out at the fork.
+    if (batch_.IsFinished()) batch_.WaitFor();
+    info_.Tally("A", 0, batch_.Count());
+    info_.Tally("S", 0, batch_.Succeeded());
+    info_.Tally("F", 0, batch_.Failed());
+    if (batch_.Failed() > 0) info_.FailureReport(batch_.Failures());
+    if (logging_) {
+        try {
+            log_.Close();
+        } catch (const std::system_error& error) {
+            logError_ = error.what();
+        }
+    }
+    if (OnEnd) OnEnd();
+}
