@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
+#include "app/Usage.h"
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
@@ -73,6 +75,9 @@ TkdFrmMain::TkdFrmMain(TkdProject& Project, TkdInfo& Info, const TkdMatchBase* M
     UpdateTitle();
     daemon_.setSingleShot(true);
     connect(&daemon_, &QTimer::timeout, this, [this] { AutoStart(); });
+    connect(&runTick_, &QTimer::timeout, this, [this] {
+        if (run_) run_->Tick();
+    });
 }
 
 TkdFrmMain::~TkdFrmMain() {
@@ -276,9 +281,11 @@ void TkdFrmMain::BindControls() {
     }
 }
 
-TkdFrmMain::RunState TkdFrmMain::State() const {
-    if (!running_) return RunState::Idle;
-    return aPause->isEnabled() ? RunState::Running : RunState::Ending;
+TkdFrmMain::RunState TkdFrmMain::State() const { return state_; }
+
+void TkdFrmMain::SetState(RunState State) {
+    state_ = State;
+    SetButtons(State);
 }
 
 void TkdFrmMain::SetButtons(RunState State) {
@@ -329,14 +336,15 @@ void TkdFrmMain::closeEvent(QCloseEvent* event) {
     stopRequested_ = true;
     if (batch_) batch_->Terminate();
     ReleaseChain();
-    running_ = false;
+    state_ = RunState::Idle;
     event->accept();
 }
 
 void TkdFrmMain::ReleaseChain() {
-    if (!convertor_) return;
-    convertor_->Stop();
-    convertor_.reset();  // abandons and joins every worker
+    runTick_.stop();
+    if (!run_) return;
+    run_->Stop();
+    run_.reset();  // abandons and joins every worker
     letGo_.reset();
 }
 
@@ -412,7 +420,7 @@ void TkdFrmMain::SaveList(const std::string& FileName) const {
 void TkdFrmMain::aSearchExecute() {
     if (eSource->text().isEmpty()) {
         eSource->setFocus();
-        AfterRun();
+        CannotStart("no source: the project has no Source option (for example Source=/in/*.ppt?)");
         return;
     }
     NewBatch();
@@ -420,6 +428,21 @@ void TkdFrmMain::aSearchExecute() {
     if (platform::IsWebAddress(source)) {
         AddByHand(source);
         return;
+    }
+    if (project_.AutoRun()) {
+        // A run by itself has nobody to look at an empty list: a folder
+        // that is not there ends it as the unattended run ends.
+        std::string folder;
+        try {
+            folder = platform::FolderPart(platform::FileUrlToPath(source));
+        } catch (const platform::RemoteFileUrl& remote) {
+            CannotStart(remote.what());
+            return;
+        }
+        if (!folder.empty() && !platform::DirectoryExists(folder)) {
+            CannotStart("the source folder \"" + folder + "\" does not exist (Source=" + source + ")");
+            return;
+        }
     }
     batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
 }
@@ -448,7 +471,7 @@ void TkdFrmMain::aConvertExecute() {
     if (Busy()) return;
     if (eTarget->text().isEmpty() || !CheckTarget()) {
         eTarget->setFocus();
-        AfterRun();
+        CannotStart("no target folder: the project has no Target option (for example Target=/out/)");
         return;
     }
     std::string target = eTarget->text().toStdString();
@@ -458,27 +481,28 @@ void TkdFrmMain::aConvertExecute() {
 
     if (!batch_) aSearchExecute();
     if (batch_ && batch_->IsExhausted()) aSearchExecute();
-    if (!batch_) {
-        AfterRun();
+    if (!batch_ || exitStatus_ == kExitCannotStart) {
+        if (exitStatus_ != kExitCannotStart) AfterRun();
         return;
     }
     ReleaseChain();  // a paused run's chain has ended; the new one goes on with the same list
-    convertor_ = TkdConvertor::CreateWorkers(*batch_, eTarget->text().toStdString(),
-                                             [this](TkdBatch& b, TkdNode& n) { ItemConverted(b, n); });
-    workersLeft_ = convertor_->WorkerCount();
-    convertor_->SetOnFinish([this] { OnFinish(); }, &dispatcher_);
-    running_ = true;
-    SetButtons(RunState::Running);
-    try {
-        convertor_->Start();
-    } catch (...) {
-        // Not one thread: nothing runs, and no finish event will come.
-        running_ = false;
-        SetButtons(RunState::Idle);
-        throw;
+    // The run: one outcome per entry, counted, logged and shown as it comes;
+    // its end comes back to this thread once.
+    run_ = std::make_unique<TkdRun>(*batch_, info_, dispatcher_);
+    run_->OnOutcome = [this, batch = batch_.get()](TkdNode& node) { ItemConverted(*batch, node); };
+    run_->OnEnd = [this] { OnFinish(); };
+    const std::string logFile = project_.AutoRun() ? project_.Value("LogFile") : std::string();
+    if (!run_->OpenLog(logFile, TkdLogStyle::Window)) {
+        run_.reset();
+        CannotStart("the log file \"" + logFile + "\" is in use by another run; nothing was converted");
+        return;
     }
-    info_.Tally("C", 0, 1);
+    SetState(RunState::Running);
     stopRequested_ = false;
+    run_->Start(eTarget->text().toStdString());
+    // Should a worker's end not reach the window (no memory to post it), the
+    // run still ends once every worker has.
+    runTick_.start(250);
 }
 
 void TkdFrmMain::aSearchConvertExecute() {
@@ -487,35 +511,37 @@ void TkdFrmMain::aSearchConvertExecute() {
 }
 
 void TkdFrmMain::aPauseExecute() {
-    if (!convertor_) return;
-    aPause->setEnabled(false);
-    aStop->setEnabled(false);
-    SetButtons(RunState::Ending);
-    convertor_->Stop();
+    if (!run_ || state_ != RunState::Running) return;
+    SetState(RunState::Ending);
+    run_->Stop();
     stopped_ = false;
 }
 
 void TkdFrmMain::aStopExecute() {
     stopRequested_ = true;
     daemon_.stop();
-    if (!convertor_) return;
-    aPause->setEnabled(false);
-    aStop->setEnabled(false);
-    SetButtons(RunState::Ending);
+    if (!run_ || state_ != RunState::Running) return;
+    SetState(RunState::Ending);
     if (batch_) batch_->Terminate();
-    convertor_->Stop();
+    run_->Stop();
     stopped_ = true;
 }
 
 void TkdFrmMain::OnFinish() {
-    if (--workersLeft_ > 0) return;
-    running_ = false;
-    SetButtons(RunState::Idle);
-    if (batch_) {
-        info_.Tally("A", 0, batch_->Count());
-        info_.Tally("S", 0, batch_->Succeeded());
-        info_.Tally("F", 0, batch_->Failed());
-        if (batch_->Failed() > 0) info_.FailureReport(batch_->Failures());
+    runTick_.stop();
+    SetState(RunState::Idle);
+    // The exit status of a run by itself, as the unattended run gives it.
+    if (run_) {
+        if (!run_->NotStarted().empty()) {
+            exitStatus_ = kExitEndFailed;
+            info_.HandleError(run_->NotStarted());
+        } else if (!run_->LogError().empty()) {
+            exitStatus_ = kExitEndFailed;
+            std::fprintf(stderr, "slidewright: %s\n", run_->LogError().c_str());
+        } else if (exitStatus_ == 0 && project_.BoolValue("FailureExitCode", false) && batch_ &&
+                   batch_->Failed() > 0) {
+            exitStatus_ = kExitFilesFailed;
+        }
     }
     if (stopped_) {
         // The next Convert searches again; the list stays until its chain is released.
@@ -525,10 +551,16 @@ void TkdFrmMain::OnFinish() {
     AfterRun();
 }
 
+void TkdFrmMain::CannotStart(const std::string& Why) {
+    if (!project_.AutoRun()) return;  // the user sees the field and fills it in
+    exitStatus_ = kExitCannotStart;
+    std::fprintf(stderr, "slidewright: %s\n", Why.c_str());
+    AfterRun();
+}
+
 void TkdFrmMain::AfterRun() {
     if (!project_.AutoRun()) return;
-    const std::string logFile = project_.Value("LogFile");
-    if (!logFile.empty()) SaveList(logFile);
+    // The run's log was written as its files finished.
     if (project_.Daemon() < 1) {
         // After the finish event has returned: its worker then ends at once.
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

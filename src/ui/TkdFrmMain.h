@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/TkdRun.h"
 #include "ui/Dialogs.h"
 #include "ui/QtBindable.h"
 #include "ui/QtDispatcher.h"
 #include "ui/TkdFrmBase.h"
 
 class TkdBatch;
-class TkdConvertor;
 class TkdInfo;
 class TkdMatchBase;
 class TkdNode;
@@ -49,6 +49,10 @@ public:
     // Binds eSource, cSubdir and eTarget to the project, in this order.
     virtual void BindControls();
     RunState State() const;
+    // The program's exit status after a run by itself: 0, 1 (the log could
+    // not be written, no worker could start), 2 (it could not start), 3
+    // (files failed, with FailureExitCode).
+    int ExitStatus() const { return exitStatus_; }
     // Writes the rows as "[status] => source => result", CR LF after each,
     // completely or not at all.
     void SaveList(const std::string& FileName) const;
@@ -129,6 +133,10 @@ private:
     // Cuts the target back until it passes; false when nothing usable is left.
     bool CheckTarget();
     void SetButtons(RunState State);
+    void SetState(RunState State);
+    // A run by itself (RunAndClose) that cannot start: the reason on standard
+    // error, exit status 2, and the window's end. Nothing when the user drives it.
+    void CannotStart(const std::string& Why);
     void ReleaseChain();
     // A row for entry `Index` of list generation `Generation`, made or found;
     // with `Converted`, its texts and state picture too.
@@ -149,10 +157,11 @@ private:
 
     std::unique_ptr<TkdBatch> batch_;
     std::unique_ptr<TkdBatch> letGo_;      // a stopped run's list, kept until its chain is released
-    std::unique_ptr<TkdConvertor> convertor_;
+    std::unique_ptr<TkdRun> run_;          // the conversion run, kept until the next or the list goes
     std::atomic<unsigned> generation_{0};  // of batch_: reports of an older list are dropped
-    int workersLeft_ = 0;
-    bool running_ = false;
+    RunState state_ = RunState::Idle;      // the buttons follow it
+    int exitStatus_ = 0;                   // of a run by itself (RunAndClose), as the unattended run's
+    QTimer runTick_;
     bool stopRequested_ = false;
     bool stopped_ = false;                 // set by Stop (not Pause): the ending run's list is let go
     bool shown_ = false;

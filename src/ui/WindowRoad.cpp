@@ -9,6 +9,7 @@
 #include "search/TkdMatch.h"
 #include "support/TkdInfo.h"
 #include "ui/Dialogs.h"
+#include "ui/DisplayCheck.h"
 #include "ui/TkdFrmAbout.h"
 #include "ui/TkdFrmMain.h"
 
@@ -40,17 +41,37 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Qt's own notes (a platform plugin's limits, a missing runtime folder) are
+// for Qt's developers; a run without a window keeps standard error for its
+// own messages. Fatal errors still go out.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "slidewright: %s\n", message.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int RunWindow(TkdStartup& Startup) {
     TkdProject& project = Startup.Project;
     const bool pureConsole = project.PureConsole();
+    if (pureConsole) qInstallMessageHandler(QuietQtMessages);
     if (pureConsole && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!HasDisplay()) {
         std::fputs("slidewright: there is no display to show the window on (DISPLAY is not set); to convert "
                    "without a window, add the option PureConsole=1, for example: slidewright "
                    "-P:Source=/in/*.ppt?,Target=/out/,PureConsole=1\n",
                    stderr);
+        return 2;
+    }
+    // A display that nobody answers at (a stale DISPLAY of a closed session)
+    // would end the program inside Qt; it gets the same word instead.
+    const QByteArray display = qgetenv("DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !XServerAnswers(display.toStdString())) {
+        std::fprintf(stderr,
+                     "slidewright: there is no display to show the window on (no X server answers at DISPLAY=%s); "
+                     "to convert without a window, add the option PureConsole=1, for example: slidewright "
+                     "-P:Source=/in/*.ppt?,Target=/out/,PureConsole=1\n",
+                     display.constData());
         return 2;
     }
     std::string exe = Startup.App.ExeName;
@@ -75,7 +96,9 @@ int RunWindow(TkdStartup& Startup) {
         window.AddFiles(files);
     }
     window.show();
-    return application.exec();
+    const int loop = application.exec();
+    // A run by itself ends as the unattended run does: its exit status.
+    return loop != 0 ? loop : window.ExitStatus();
 }
 
 }  // namespace sw::ui

@@ -219,11 +219,18 @@ TEST(UnattendedRun, WithoutPureConsoleAndWithoutADisplayTheProgramSaysHowToRunUn
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("QT_QPA_PLATFORM");
-    auto result = t.program.Run("-P:Source=" + t.In() + "*.ppt?,Target=" + t.Out());
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("PureConsole=1"), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(t.Out()));
+    // No display at all, and a display that no X server answers at (a
+    // session that has gone): the same word and exit code, never Qt's abort.
+    for (const char* display : {"", ":97", "unix:97.0", "127.0.0.1:97"}) {
+        SCOPED_TRACE(display);
+        if (*display) ::setenv("DISPLAY", display, 1);
+        auto result = t.program.Run("-P:Source=" + t.In() + "*.ppt?,Target=" + t.Out());
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("PureConsole=1"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(t.Out()));
+    }
+    ::unsetenv("DISPLAY");
 }
 
 // Only a web address takes the window's road: a local folder whose name
@@ -278,6 +285,56 @@ TEST(UnattendedRun, AWebSourceRunsTheWindowUnseenWithoutADisplay) {
     const Lines log = t.LogLines();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("[Failure] => http://example.org/deck.pptx => ", 0), 0u) << log[0];
+}
+
+// A window that runs by itself (RunAndClose) keeps the promises of the
+// unattended run: exit 2 when it cannot start, 1 when its log cannot be
+// written (after converting), 3 with FailureExitCode when files failed; its
+// log gains each file's line as the file finishes, escaped alike.
+TEST(UnattendedRun, TheWindowRunningByItselfEndsAsTheUnattendedRunDoes) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    struct Case {
+        const char* name;
+        std::string options;  // after Source and RunAndClose
+        int exitCode;
+        std::string err;      // "" to look at the log instead
+    };
+    Tree t;
+    t.tmp.write("in/deck.pptx", sw::test::exampleTalkPptx());
+    t.tmp.write("in/bad\n.pptx", "x");
+    const std::string source = "-P:RunAndClose=1,Source=" + t.In() + "*.ppt?";
+    const Case cases[] = {
+        {"missing folder", "-P:RunAndClose=1,Source=" + t.tmp.dir() + "typo/*.ppt?,Target=" + t.Out(), 2,
+         "slidewright: the source folder \"" + t.tmp.dir() + "typo/\" does not exist (Source=" + t.tmp.dir() +
+             "typo/*.ppt?)\n"},
+        {"failures counted", source + ",Target=" + t.Out() + ",FailureExitCode=1,LogFile=" + t.Log(), 3, ""},
+        {"failures allowed", source + ",Target=" + t.Out() + ",LogFile=" + t.Log(), 0, ""},
+        {"log unwritable", source + ",Target=" + t.Out() + ",LogFile=" + t.tmp.dir() + "no/such/folder/run.log", 1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(t.Out());
+        std::filesystem::remove(t.Log());
+        const auto result = t.program.Run(c.options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (!c.err.empty()) {
+            EXPECT_TRUE(result.err.ends_with(c.err)) << result.err;
+            EXPECT_FALSE(std::filesystem::exists(t.Out() + "deck.rtf"));
+            continue;
+        }
+        EXPECT_TRUE(std::filesystem::exists(t.Out() + "deck.rtf"));  // converted whatever the log
+        if (c.exitCode == 1) {
+            EXPECT_NE(result.err.find("no/such/folder/run.log"), std::string::npos) << result.err;
+            continue;
+        }
+        Lines log = t.LogLines();
+        std::sort(log.begin(), log.end());
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_TRUE(log[0].starts_with("[Failure] => " + t.In() + "bad\\n.pptx => ")) << log[0];
+        EXPECT_EQ(log[1], "[Success] => " + t.In() + "deck.pptx => " + t.Out() + "deck.rtf");
+    }
+    ::unsetenv("QT_QPA_PLATFORM");
 }
 
 // The window converts a folder of presentations by itself under a real X
