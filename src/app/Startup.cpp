@@ -1,12 +1,18 @@
 #include "app/Startup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/TkdMain.h"
 #include "app/Usage.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdPRES2DOC.h"
+#include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
+#include "platform/Paths.h"
 #include "project/ConverterIdentity.h"
 #include "project/TkdApp.h"
 #include "project/TkdProject.h"
@@ -51,6 +57,21 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     WriteConverterIdentity(kdProject);
     kdProject.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
+
+    // A project file named on the command line that is not there is a typo:
+    // refused on either road before anything is shown or converted.
+    if (!kdApp.FirstArg.empty() && kdProject.ProjectFile == sw::platform::FromCurrentFolder(kdApp.FirstArg) &&
+        kdProject.IsProjectFile(kdProject.ProjectFile)) {
+        if (!sw::platform::FileExists(kdProject.ProjectFile)) {
+            std::fprintf(stderr, "slidewright: project file not found: %s\n", kdProject.ProjectFile.c_str());
+            return kExitCannotStart;
+        }
+        if (::access(kdProject.ProjectFile.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "slidewright: cannot read the project file %s: %s\n", kdProject.ProjectFile.c_str(),
+                         std::strerror(errno));
+            return kExitCannotStart;
+        }
+    }
 
     // Only a web address needs the window's road (even without a window);
     // a local folder whose name holds "http" is an ordinary unattended run.

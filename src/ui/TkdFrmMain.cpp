@@ -359,6 +359,8 @@ void TkdFrmMain::SetDefaultTarget(const std::string& Folder) {
 void TkdFrmMain::NewBatch() {
     ReleaseChain();  // the old list's workers have ended; none may outlive it
     batch_ = std::make_unique<TkdBatch>(project_, matcher_);
+    listSource_ = eSource->text();
+    listSubdir_ = cSubdir->isChecked();
     ++generation_;
     lViewer->clear();
     batch_->OnFound = [this](TkdBatch& b, TkdNode& n) { ItemAdded(b, n); };
@@ -418,6 +420,9 @@ void TkdFrmMain::SaveList(const std::string& FileName) const {
 // --- Search, convert, pause, stop, finish ---
 
 void TkdFrmMain::aSearchExecute() {
+    // A new list during a run would abandon the workers of the old one
+    // (Return in the source field, say): it waits for the run's end.
+    if (Busy()) return;
     if (eSource->text().isEmpty()) {
         eSource->setFocus();
         CannotStart("no source: the project has no Source option (for example Source=/in/*.ppt?)");
@@ -479,8 +484,10 @@ void TkdFrmMain::aConvertExecute() {
     if (target.back() != project_.PathDelim) eTarget->setText(Q(target + project_.PathDelim));
     project_.StoreOptions(false);
 
-    if (!batch_) aSearchExecute();
-    if (batch_ && batch_->IsExhausted()) aSearchExecute();
+    // Convert works on what the fields say: a list made from another source
+    // (or with sub-folders otherwise), or one used up, is made again.
+    const bool listIsOld = batch_ && (eSource->text() != listSource_ || cSubdir->isChecked() != listSubdir_);
+    if (!batch_ || listIsOld || batch_->IsExhausted()) aSearchExecute();
     if (!batch_ || exitStatus_ == kExitCannotStart) {
         if (exitStatus_ != kExitCannotStart) AfterRun();
         return;

@@ -160,6 +160,8 @@ private:
     std::unique_ptr<TkdRun> run_;          // the conversion run, kept until the next or the list goes
     std::atomic<unsigned> generation_{0};  // of batch_: reports of an older list are dropped
     RunState state_ = RunState::Idle;      // the buttons follow it
+    QString listSource_;                   // the source and sub-folder choice the list was made from
+    bool listSubdir_ = false;
     int exitStatus_ = 0;                   // of a run by itself (RunAndClose), as the unattended run's
     QTimer runTick_;
     bool stopRequested_ = false;

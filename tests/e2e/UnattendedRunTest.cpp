@@ -191,6 +191,14 @@ TEST(UnattendedRun, ProjectFileOnTheCommandLine) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(std::filesystem::exists(t.Out() + "deck.rtf"));
     EXPECT_EQ(sw::test::readFile(t.program.dir().dir() + "bin/slidewright.log"), project + "\r\n");
+
+    // A project file that is not there is a typo, on either road (no display is needed to say so).
+    ::unsetenv("DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    const std::string typo = t.tmp.dir() + "jbo.batch-pres2doc";
+    result = t.program.Run(typo);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "slidewright: project file not found: " + typo + "\n");
 }
 
 TEST(UnattendedRun, NoticesOpenTheirAddressAndSearchNothing) {

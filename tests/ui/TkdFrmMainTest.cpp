@@ -154,6 +154,41 @@ private slots:
         QCOMPARE(w.window->lViewer->topLevelItemCount(), 41);
     }
 
+    // Convert works on what the fields say: a list made from another source
+    // is made again, never converted into the new target; and Return in the
+    // source field during a run starts no search that would drop the run.
+    void convertAfterTheSourceChangedSearchesAgain() {
+        Window w;
+        w.project->SetOptionsText("ThreadsCount=1");
+        w.Decks(3, "in/a/");
+        w.Decks(2, "in/b/");
+        w.window->eSource->setText(QString::fromStdString(w.In() + "a/*.ppt?"));
+        w.window->eTarget->setText(QString::fromStdString(w.Out()));
+        w.window->aSearchExecute();
+        QVERIFY(w.Wait([&] { return w.window->lViewer->topLevelItemCount() == 3; }));
+        w.window->eSource->setText(QString::fromStdString(w.In() + "b/*.ppt?"));
+        w.window->aConvertExecute();
+        QVERIFY(w.WaitIdle());
+        QCOMPARE(w.window->lViewer->topLevelItemCount(), 2);
+        QCOMPARE(w.Column(1).filter("/in/b/").size(), 2);
+
+        w.window->eSource->setText(QString::fromStdString(w.tmp.dir() + "missing/*.ppt?"));
+        w.window->aConvertExecute();
+        QVERIFY(w.WaitIdle());
+        QCOMPARE(w.window->lViewer->topLevelItemCount(), 0);  // nothing old converted into the target
+
+        Gate gate(0);
+        ConvertThrough(w, gate);
+        w.window->eSource->setText(QString::fromStdString(w.In() + "a/*.ppt?"));
+        w.window->aConvertExecute();
+        QVERIFY(gate.WaitUntilHeld(1));
+        emit w.window->eSource->returnPressed();  // a new search now would abandon the worker
+        QCOMPARE(w.window->State(), State::Running);
+        gate.Open();
+        QVERIFY(w.WaitIdle());
+        QCOMPARE(w.Column(2).filter(".rtf").size(), 3);
+    }
+
     void threeWorkersGiveOneEndOfRun() {
         Window w;
         w.project->SetOptionsText("ThreadsCount=3");
