@@ -1,6 +1,7 @@
-// Engine speed against its lower bound, speed with many distinct run
-// formats, and peak memory on a deck of images and on decks whose parts are
-// too large or lie about their sizes.
+// Engine speed against its lower bound, speed as decks grow in slides and in
+// distinct run formats, and peak memory on a deck of images, on decks whose
+// parts are too large or lie about their sizes and on a deck that lists one
+// slide 20,000 times.
 //
 // The lower bound opens the same zip and inflates exactly the parts the
 // engine reads (package and part relationships, presentation, slides,
@@ -140,6 +141,74 @@ void runConvert(benchmark::State& state, const Deck& deck) {
     }
     state.counters["x_inflate"] = total / static_cast<double>(state.iterations()) / lower;
     state.counters["inflate_cpu_ms"] = lower * 1000;
+}
+
+// How a deck names its slide parts.
+enum class SlideNaming {
+    AsWritten,             // as PowerPoint writes them
+    WithoutRelationships,  // slides without a relationships part (no layout)
+    InAnotherCase,         // the zip spells the slide parts in another case than the relationships
+};
+
+// A deck of `slides` slides of a title, four bullets and a text box (about
+// 550 bytes of outline each), its slide parts named as asked.
+struct CountDeck {
+    TempDir dir;
+    std::filesystem::path file;
+    CountDeck(int slides, SlideNaming naming) {
+        PptxBuilder b;
+        for (int i = 1; i <= slides; ++i) {
+            const std::string n = std::to_string(i);
+            b.addSlide(placeholder("type=\"title\"", para(run("Section " + n, "b=\"1\""))) +
+                       placeholder("idx=\"1\"", para(run("First point of " + n + ", ") + run("emphasised", "i=\"1\"")) +
+                                                    para(run("A detail with colour", "",
+                                                             "<a:solidFill><a:srgbClr val=\"1F4E79\"/></a:solidFill>"),
+                                                         1) +
+                                                    para(run("Second point, with a longer sentence")) +
+                                                    para(run("Another detail"), 1)) +
+                       textBox(para(run("Footnote " + n))));
+        }
+        auto parts = b.parts();
+        for (int i = 1; i <= slides; ++i) {
+            const std::string name = "slide" + std::to_string(i) + ".xml";
+            if (naming == SlideNaming::WithoutRelationships) parts.erase("ppt/slides/_rels/" + name + ".rels");
+            if (naming == SlideNaming::InAnotherCase) {
+                parts["ppt/slides/S" + name.substr(1)] = std::move(parts["ppt/slides/" + name]);
+                parts.erase("ppt/slides/" + name);
+            }
+        }
+        file = dir.path() / "count.pptx";
+        PptxBuilder::zipToFile(parts, file);
+    }
+};
+
+const CountDeck& countDeck(int slides, SlideNaming naming) {
+    static std::map<std::pair<int, SlideNaming>, std::unique_ptr<CountDeck>> decks;
+    auto& deck = decks[{slides, naming}];
+    if (!deck) deck = std::make_unique<CountDeck>(slides, naming);
+    return *deck;
+}
+
+// Time per slide must not grow with the number of slides, however the deck
+// names its parts: a deck of range(0) slides is reported relative to the
+// deck of 4,000 named the same way ("x_4k", target: at most range(0) /
+// 4,000, that is 10 for 40,000 slides).
+void BM_ConvertSlideCount(benchmark::State& state) {
+    constexpr int kReference = 4000;
+    const int slides = static_cast<int>(state.range(0));
+    const auto naming = static_cast<SlideNaming>(state.range(1));
+    const CountDeck& deck = countDeck(slides, naming);
+    const double reference = secondsPerRun([&] { convertFile(countDeck(kReference, naming).file); });
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        convertFile(deck.file);
+        total += cpuSeconds() - start;
+    }
+    const double perRun = total / static_cast<double>(state.iterations());
+    state.counters["x_4k"] = perRun / reference;
+    state.counters["cpu_us_per_slide"] = perRun / slides * 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(deck.file)) / (1 << 20);
 }
 
 void BM_ConvertTypicalDeck(benchmark::State& state) { runConvert(state, typical()); }
@@ -387,10 +456,49 @@ void BM_PeakMemoryLargePartsPastTheCap(benchmark::State& state) {
     runPeak(state, deck.file);
 }
 
+// A deck whose slide list names its one slide, 50 KB of text in 50
+// paragraphs, 20,000 times: 1 GB of outline, were it not capped. The slide
+// is read once and the read stops at the outline cap (target: a refusal,
+// below 256 MB, in well under a second).
+struct ListedSlideDeck {
+    TempDir dir;
+    std::filesystem::path file;
+    ListedSlideDeck() {
+        std::mt19937 rng(7);
+        std::string body;
+        for (int p = 0; p < 50; ++p) {
+            std::string words;
+            while (words.size() < 1000) {
+                words += static_cast<char>('a' + rng() % 26);
+                if (rng() % 6 == 0) words += ' ';
+            }
+            body += para(run(words), p % 3);
+        }
+        PptxBuilder b;
+        b.addSlide(placeholder("type=\"title\"", para(run("One slide, listed again and again"))) +
+                   placeholder("idx=\"1\"", body));
+        auto parts = b.parts();
+        std::string& presentation = parts["ppt/presentation.xml"];
+        const std::string entry = "<p:sldId id=\"256\" r:id=\"rId101\"/>";
+        std::string entries;
+        for (int i = 0; i < 20000; ++i) entries += entry;
+        presentation.replace(presentation.find(entry), entry.size(), entries);
+        file = dir.path() / "listed.pptx";
+        PptxBuilder::zipToFile(parts, file);
+    }
+};
+
+void BM_PeakMemoryListedSlide(benchmark::State& state) {
+    static ListedSlideDeck deck;
+    runPeak(state, deck.file);
+}
+
 BENCHMARK(BM_InflateTypicalDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertTypicalDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateLargeDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeDeck)->Unit(benchmark::kMillisecond);
+// Second argument: SlideNaming.
+BENCHMARK(BM_ConvertSlideCount)->ArgsProduct({{4000, 40000}, {0, 1, 2}})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryImageDeck)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConvertRunsOneFormat)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 // Five conversions at least, as for the one-format figure it is divided by
@@ -399,6 +507,7 @@ BENCHMARK(BM_ConvertRunsDistinctFormats)->Arg(50000)->Arg(200000)->Iterations(5)
 BENCHMARK(BM_PeakMemoryLyingPartSize)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryLargeParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryLargePartsPastTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryListedSlide)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

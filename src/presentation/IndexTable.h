@@ -1,15 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace sw::pres {
 
 // Finds values in a caller's table of distinct values (fonts, colours, run
-// formats) by their hash, without copying them: open addressing with linear
-// probing over (hash, index) slots, which stay in one block of memory. A
-// document may bring hundreds of thousands of distinct values, one per run.
+// formats, part names) by their hash, without copying them: open addressing
+// with linear probing over (hash, index) slots, which stay in one block of
+// memory. A document may bring hundreds of thousands of distinct values,
+// one per run.
 class IndexTable {
 public:
     // The index of the value whose hash is `hash` and for which
@@ -28,6 +30,20 @@ public:
                 return {next, true};
             }
             if (s.hash == h && isValue(s.indexPlusOne - 1)) return {s.indexPlusOne - 1, false};
+        }
+    }
+
+    // The index of the value whose hash is `hash` and for which
+    // `isValue(index)` holds, without recording anything when there is none.
+    template <class IsValue>
+    std::optional<std::uint32_t> find(std::size_t hash, IsValue&& isValue) const {
+        if (slots_.empty()) return std::nullopt;
+        const auto h = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.indexPlusOne == 0) return std::nullopt;
+            if (s.hash == h && isValue(s.indexPlusOne - 1)) return s.indexPlusOne - 1;
         }
     }
 

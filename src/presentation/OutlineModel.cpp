@@ -1,8 +1,9 @@
 #include "presentation/OutlineModel.h"
 
 #include <algorithm>
+#include <string>
 
-#include "presentation/EngineError.h"
+#include "presentation/OutlineTooLarge.h"
 
 namespace sw::pres {
 
@@ -22,12 +23,17 @@ void OutlineModel::endRun() { push(Op::EndRun); }
 void OutlineModel::tab() { push(Op::Tab); }
 void OutlineModel::lineBreak() { push(Op::LineBreak); }
 
+void OutlineModel::tooLarge() {
+    throw OutlineTooLarge("is too large to convert: its outline would pass " + std::to_string(kMaxBytes >> 20) +
+                          " MiB, the cap on the text and formatting one presentation may produce");
+}
+
 void OutlineModel::text(std::string_view utf8) {
     if (utf8.empty()) return;
-    // Offsets are 32-bit to keep events small; the reader's part-size cap keeps
-    // real outlines far below this.
-    if (texts_.size() + utf8.size() > 0xFFFFFFFFu)
-        throw EngineError(ErrorKind::TooLarge, "the outline text is larger than 4 GiB");
+    // Offsets and lengths are 32-bit to keep events small: the cap keeps
+    // the texts far below 4 GiB.
+    static_assert(kMaxBytes < 0xFFFFFFFFu);
+    count(utf8.size());
     if (!hasText_)
         hasText_ = std::any_of(utf8.begin(), utf8.end(), [](char c) { return c != ' '; });
     // Consecutive texts of one run are merged.
@@ -50,10 +56,12 @@ std::uint32_t OutlineModel::formatIndex(const CharFormat& format) {
         if (formats_[next] == format) return static_cast<std::uint32_t>(lastFormat_ = next);
         if (formats_[lastFormat_] == format) return static_cast<std::uint32_t>(lastFormat_);
     }
-    if (n >= 0xFFFFFFFFu) throw EngineError(ErrorKind::TooLarge, "the outline has more than 4294967294 run formats");
     const auto [index, added] = formatIndices_.findOrAdd(CharFormatHash{}(format), static_cast<std::uint32_t>(n),
                                                          [&](std::uint32_t i) { return formats_[i] == format; });
-    if (added) formats_.push_back(format);
+    if (added) {
+        count(sizeof(CharFormat) + format.font.size());
+        formats_.push_back(format);
+    }
     lastFormat_ = index;
     return index;
 }

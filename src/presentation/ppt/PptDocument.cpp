@@ -123,6 +123,7 @@ void PptDocument::readMaster(std::uint32_t slideId, std::uint32_t persistId) {
         }
     } catch (const FormatError&) {
     }
+    masterIds_.emplace(slideId, masters_.size());
     masters_.push_back(std::move(master));
 }
 
@@ -152,8 +153,7 @@ Record PptDocument::slideRecord(const Slide& slide) const {
 
 const PptDocument::Master& PptDocument::masterFor(std::uint32_t masterId) const {
     static const Master none;
-    for (const Master& m : masters_)
-        if (m.slideId == masterId) return m;
+    if (auto it = masterIds_.find(masterId); it != masterIds_.end()) return masters_[it->second];
     return masters_.empty() ? none : masters_.front();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "presentation/ppt/PersistDirectory.h"
@@ -53,6 +54,9 @@ private:
     StyleSheet fonts_;  // the document's fonts, copied into every master's sheet
     std::vector<Slide> slides_;
     std::vector<Master> masters_;
+    // A master's id -> the first master with it: every slide asks, and a
+    // deck put together from many others brings many masters.
+    std::unordered_map<std::uint32_t, std::size_t> masterIds_;
     bool vba_ = false;
     bool encrypted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "presentation/EngineError.h"
+#include "presentation/OutlineTooLarge.h"
 #include "presentation/ppt/ByteReader.h"
 #include "presentation/ppt/CompoundFile.h"
 #include "presentation/ppt/DocumentStreamReader.h"
@@ -114,6 +115,8 @@ PptInfo readPpt(const ByteSource& source, OutlineSink& sink) {
         return info;
     } catch (const FormatError& e) {
         throw EngineError(ErrorKind::Damaged, "\"" + source.name() + "\" is damaged: " + e.what());
+    } catch (const OutlineTooLarge& e) {
+        throw outlineTooLarge(source.name(), e);
     }
 }
 

@@ -21,6 +21,8 @@ struct PptInfo {
 // PowerPoint 95 and 4.0 files (Unsupported), damaged files ("is damaged:
 // <which structure>") and compound files that hold no presentation
 // (NotAPresentation). Nothing reaches the sink when the file is damaged.
+// A sink that refuses the outline as past its cap (OutlineTooLarge) makes
+// it a TooLarge EngineError with the source name in front.
 PptInfo readPpt(const ByteSource& source, OutlineSink& sink);
 
 }  // namespace sw::pres

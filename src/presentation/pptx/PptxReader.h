@@ -15,9 +15,11 @@ struct PptxInfo {
 };
 
 // Reads a .pptx/.pptm package (transitional or Strict) and emits its outline
-// into sink. Throws EngineError naming the damaged part when the package
-// cannot be read; a damaged part that only carries formatting is passed
-// over instead and listed in the result.
+// into sink, a slide as many times as the slide list names its part. Throws
+// EngineError naming the damaged part when the package cannot be read; a
+// damaged part that only carries formatting is passed over instead and
+// listed in the result. A sink that refuses the outline as past its cap
+// (OutlineTooLarge) makes it a TooLarge EngineError naming the file.
 PptxInfo readPptx(const ByteSource& source, OutlineSink& sink);
 
 }  // namespace sw::pres

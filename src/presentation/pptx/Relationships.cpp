@@ -1,5 +1,6 @@
 #include "presentation/pptx/Relationships.h"
 
+#include "presentation/pptx/PartDirectory.h"
 #include "presentation/pptx/PartName.h"
 #include "presentation/pptx/XmlPart.h"
 #include "presentation/pptx/ZipPackage.h"
@@ -15,9 +16,19 @@ bool isRelationshipType(std::string_view type, std::string_view name) {
 }
 
 Relationships Relationships::read(const ZipPackage& package, const std::string& sourcePart) {
-    Relationships rels;
     const std::string relsPart = relationshipsPartOf(sourcePart);
-    auto bytes = package.read(relsPart);
+    return parse(package, package.read(relsPart), relsPart, sourcePart);
+}
+
+Relationships Relationships::read(const ZipPackage& package, const PartDirectory& directory,
+                                  const std::string& sourcePart) {
+    const std::string relsPart = relationshipsPartOf(sourcePart);
+    return parse(package, directory.read(package, relsPart), relsPart, sourcePart);
+}
+
+Relationships Relationships::parse(const ZipPackage& package, std::optional<std::string> bytes,
+                                   const std::string& relsPart, const std::string& sourcePart) {
+    Relationships rels;
     if (!bytes) return rels;
     XmlPart xml(package, std::move(*bytes), relsPart);
     for (pugi::xml_node r : xml.root().children("pr:Relationship")) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -6,6 +7,7 @@
 
 namespace sw::pres {
 
+class PartDirectory;
 class ZipPackage;
 
 struct Relationship {
@@ -20,6 +22,9 @@ public:
     // A missing .rels part means no relationships. Throws EngineError when the
     // .rels part exists but cannot be read or parsed.
     static Relationships read(const ZipPackage& package, const std::string& sourcePart);
+    // The same, the .rels part found through the package's directory.
+    static Relationships read(const ZipPackage& package, const PartDirectory& directory,
+                              const std::string& sourcePart);
 
     const Relationship* byId(std::string_view id) const;
     // The first internal relationship of a type (see isRelationshipType).
@@ -28,6 +33,9 @@ public:
     bool hasExactType(std::string_view typeUri) const;
 
 private:
+    static Relationships parse(const ZipPackage& package, std::optional<std::string> bytes,
+                               const std::string& relsPart, const std::string& sourcePart);
+
     std::vector<Relationship> items_;
     // Id -> position of its first relationship: a presentation's own part
     // lists every slide, and each slide is looked up by id. Only parts with

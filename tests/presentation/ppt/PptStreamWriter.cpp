@@ -16,10 +16,11 @@ std::uint32_t PptStreamWriter::commit(std::uint32_t docPersistId, std::optional<
     std::string dir;
     for (auto it = pending_.begin(); it != pending_.end();) {
         // Consecutive ids share one entry: first id | count << 20, offsets.
+        // The count has 12 bits: a longer run of ids takes several entries.
         auto run = it;
         std::uint32_t count = 0;
         std::string offsets;
-        while (run != pending_.end() && run->first == it->first + count) {
+        while (run != pending_.end() && run->first == it->first + count && count < 0xFFF) {
             offsets += u32le(run->second);
             ++count;
             ++run;
