@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     sw::platform::TuneAllocatorForBatches();
+    sw::platform::NameTheTimeZone();
     try {
 #ifdef SW_WITH_WINDOW
         return RunProgram(argc, argv, &sw::ui::RunWindow);

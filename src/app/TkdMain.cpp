@@ -56,16 +56,20 @@ void TkdMain::Run() {
     for (const std::string& warning : OptionWarnings(project_)) Warning(warning);
     Refuse();
 
-    Batch = std::make_unique<TkdBatch>(project_, Matcher);
-    const bool subdir = project_.Subdir();
-    const std::string targetDir = project_.TargetDir();
-    const std::string source = project_.Source();
+    // The run reads a snapshot of the options: nothing done to the project
+    // meanwhile changes what the search and the workers read.
+    snapshot_ = std::make_unique<TkdOptions>(project_);
+    const TkdOptions& options = *snapshot_;
+    Batch = std::make_unique<TkdBatch>(*snapshot_, Matcher);
+    const bool subdir = options.Subdir();
+    const std::string targetDir = options.TargetDir();
+    const std::string source = options.Source();
     Conversion = std::make_unique<TkdRun>(*Batch, info_, owner_);
     Conversion->Warn = [this](const std::string& text) { Warning(text); };
     // Opened once the target folder exists (a log inside it is common), and
     // before anything is searched: a log that another run holds refuses
     // this one.
-    const std::string logFile = project_.LogFile();
+    const std::string logFile = options.LogFile();
     if (!logFile.empty()) {
         const std::string target = sw::platform::FileUrlToPath(targetDir);
         if (!target.empty() && !sw::platform::DirectoryExists(target)) sw::platform::CreateDirectories(target);
@@ -92,14 +96,14 @@ void TkdMain::Run() {
         return TkdProgress::Counts{Batch->Count(), done.Converted, done.Skipped, done.Failed};
     };
     Conversion->OnEnd = [this] { EndSearch(); };  // joined before the failure report's fork
-    Conversion->Start(project_.TargetDir());
+    Conversion->Start(targetDir);
     if (!Conversion->NotStarted().empty()) EndSearch();
     if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());  // the line from the start
     owner_.RunUntil([this] { return Conversion->Ended(); }, std::chrono::milliseconds(100), [&] {
         if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());
         Conversion->Tick();
     });
-    progress.Finish(counts(), project_.LogFile());
+    progress.Finish(counts(), logFile);
     if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
     if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());
 }

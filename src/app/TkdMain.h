@@ -11,6 +11,7 @@
 class TkdBatch;
 class TkdInfo;
 class TkdMatchBase;
+class TkdOptions;
 class TkdProject;
 
 // A run that cannot start (no target folder, a source folder that does not
@@ -54,5 +55,6 @@ private:
 
     TkdProject& project_;
     TkdInfo& info_;
+    std::unique_ptr<TkdOptions> snapshot_;  // what this run's search and workers read
     sw::platform::WaitingDispatcher owner_;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/TextCompare.h"
-#include "project/TkdProject.h"
+#include "project/TkdOptions.h"
 #include "platform/Dispatcher.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -43,7 +43,7 @@ TkdConvertor::~TkdConvertor() {
 std::unique_ptr<TkdConvertor> TkdConvertor::CreateWorkers(TkdBatch& Batch, const std::string& TargetFolder,
                                                           const TkdEntryCallback& OnConverted) {
     Batch.SetTarget(TkdBatch::FileUrlToPath(TargetFolder));
-    TkdProject& project = Batch.Project();
+    TkdOptions& project = Batch.Project();
     // The project's class builds every worker of the chain.
     const TkdConvertorClass& create = project.ConvertorClass;
     if (!create) throw std::logic_error("No converter class is set");
@@ -57,7 +57,7 @@ std::unique_ptr<TkdConvertor> TkdConvertor::CreateWorkers(TkdBatch& Batch, const
     return head;
 }
 
-TkdProject& TkdConvertor::Project() const { return Batch().Project(); }
+TkdOptions& TkdConvertor::Project() const { return Batch().Project(); }
 
 int TkdConvertor::Start() {
     int started = 0;
@@ -220,7 +220,7 @@ std::string TkdConvertor::ApplicationPath() { return {}; }
 bool TkdConvertor::HasMacros() { return true; }
 
 std::string TkdConvertor::TargetName(TkdBatch& Batch, const TkdNode& Node) {
-    TkdProject& project = Project();
+    TkdOptions& project = Project();
 
     // 1. The path below the search folder, or the bare file name.
     std::string relative;
@@ -268,7 +268,7 @@ std::string TkdConvertor::TargetChoice(const std::string& Target, int Choice) {
 }
 
 std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
-    TkdProject& project = Project();
+    TkdOptions& project = Project();
     // The claim was made as the entry was handed out; a converter that
     // builds targets otherwise claims here.
     if (claimedFor_ != &Node || Current != &Node) ClaimTarget(Batch, Node);
@@ -310,7 +310,7 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
 }
 
 void TkdConvertor::AfterConvert(TkdBatch&, TkdNode& Node, const std::string& Target) {
-    TkdProject& project = Project();
+    TkdOptions& project = Project();
     // Each step is best effort: the entry stays a success whatever they do.
     if (project.KeepFileTime()) platform::CopyFileTimes(Node.Source, Target);
     bool deleted = project.DeleteSource() && platform::DeleteFile(Node.Source);

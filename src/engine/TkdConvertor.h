@@ -8,7 +8,7 @@
 #include "project/TkdConvertorClass.h"
 #include "search/TkdWorkBase.h"
 
-class TkdProject;
+class TkdOptions;
 namespace sw::platform { class Dispatcher; }
 
 // One worker of a conversion chain. The owner creates the chain with
@@ -88,7 +88,7 @@ public:
 protected:
     TkdConvertor(TkdBatch& Batch, int Count, const TkdEntryCallback& OnConverted);
 
-    TkdProject& Project() const;
+    TkdOptions& Project() const;
 
     // The next entry, with its target claimed in list order.
     TkdNode* TakeEntry(const std::atomic<bool>* Abandon) override;

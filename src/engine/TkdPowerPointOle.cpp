@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "project/TkdProject.h"
+#include "project/TkdOptions.h"
 #include "platform/Paths.h"
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/OleRegistry.h"

@@ -1,5 +1,8 @@
 #include "platform/Process.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include <malloc.h>
 
 #include <filesystem>
@@ -15,6 +18,11 @@ std::string ProcessExeName() {
 
 std::string ProcessFirstArg(int argc, const char* const* argv) {
     return argc > 1 && argv[1] ? std::string(argv[1]) : std::string();
+}
+
+void NameTheTimeZone() {
+    ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
 }
 
 void TuneAllocatorForBatches() {

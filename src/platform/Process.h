@@ -15,4 +15,13 @@ std::string ProcessFirstArg(int argc, const char* const* argv);
 // start-up, before any thread is made.
 void TuneAllocatorForBatches();
 
+// The local time zone named once for the process (TZ=":/etc/localtime",
+// the C library's own default, unless TZ is set). With TZ unset the C
+// library reads /etc/localtime again at every mktime, which the zip library
+// calls for each entry of a package it opens: a few microseconds per part,
+// and a free-and-copy of the zone's name that threads converting at once do
+// without a lock the race checker sees. Call once at start-up, before any
+// thread is made.
+void NameTheTimeZone();
+
 }  // namespace sw::platform

@@ -1,8 +1,8 @@
 #include "project/ConverterIdentity.h"
 
-#include "project/TkdProject.h"
+#include "project/TkdOptions.h"
 
-void WriteConverterIdentity(TkdProject& project) {
+void WriteConverterIdentity(TkdOptions& project) {
     project.SourceMask = "*.ppt?";
     project.SourceFilter = "PowerPoint Workbook (*.ppt;*.pptx)|*.ppt;*.pptx";
     project.TargetExt = ".rtf";

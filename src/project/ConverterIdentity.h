@@ -1,9 +1,9 @@
 #pragma once
 
-class TkdProject;
+class TkdOptions;
 
 // The values that make the generic batch machinery this converter: masks,
 // extensions, names, title, version, and passing over "~$" lock files. The
 // converter class itself (TkdPRES2DOC) belongs to the engine; start-up sets
 // it beside these. Tests use the same function.
-void WriteConverterIdentity(TkdProject& project);
+void WriteConverterIdentity(TkdOptions& project);

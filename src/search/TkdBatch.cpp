@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/TextCompare.h"
-#include "project/TkdProject.h"
+#include "project/TkdOptions.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
 #include "search/FolderWalker.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr int AnnounceEvery = 64;
 }
 
-TkdBatch::TkdBatch(TkdProject& Project, const TkdMatchBase* Matcher) : project_(Project), matcher_(Matcher) {}
+TkdBatch::TkdBatch(TkdOptions& Project, const TkdMatchBase* Matcher) : project_(Project), matcher_(Matcher) {}
 
 TkdBatch::~TkdBatch() {
     Terminate();

@@ -12,7 +12,7 @@
 #include "project/TkdConvertorClass.h"
 #include "search/TkdNode.h"
 
-class TkdProject;
+class TkdOptions;
 class TkdMatchBase;
 
 // The file list of one conversion job and the search thread that fills it.
@@ -36,12 +36,12 @@ public:
 
     // `Matcher` decides which found paths are listed; null accepts every path.
     // Both must outlive the batch.
-    TkdBatch(TkdProject& Project, const TkdMatchBase* Matcher);
+    TkdBatch(TkdOptions& Project, const TkdMatchBase* Matcher);
     ~TkdBatch();
     TkdBatch(const TkdBatch&) = delete;
     TkdBatch& operator=(const TkdBatch&) = delete;
 
-    TkdProject& Project() const { return project_; }
+    TkdOptions& Project() const { return project_; }
     const TkdMatchBase* Matcher() const { return matcher_; }
 
     // Called on the search thread (or AddFile's caller) after each entry is
@@ -143,7 +143,7 @@ private:
     // Wakes the callers waiting in NextEntry for entries added since the last call.
     void Announce();
 
-    TkdProject& project_;
+    TkdOptions& project_;
     const TkdMatchBase* matcher_;
 
     std::mutex handOut_;                 // keeps a hand-out and its claim together

@@ -346,6 +346,7 @@ void TkdFrmMain::ReleaseChain() {
     run_->Stop();
     run_.reset();  // abandons and joins every worker
     letGo_.reset();
+    letGoOptions_.reset();
 }
 
 void TkdFrmMain::AutoStart() {
@@ -358,7 +359,11 @@ void TkdFrmMain::SetDefaultTarget(const std::string& Folder) {
 
 void TkdFrmMain::NewBatch() {
     ReleaseChain();  // the old list's workers have ended; none may outlive it
-    batch_ = std::make_unique<TkdBatch>(project_, matcher_);
+    batch_.reset();  // its search reads the old snapshot
+    // Each list reads a snapshot of the options, brought up to date when a
+    // run starts and left alone during it.
+    options_ = std::make_unique<TkdOptions>(project_);
+    batch_ = std::make_unique<TkdBatch>(*options_, matcher_);
     listSource_ = eSource->text();
     listSubdir_ = cSubdir->isChecked();
     ++generation_;
@@ -493,6 +498,7 @@ void TkdFrmMain::aConvertExecute() {
         return;
     }
     ReleaseChain();  // a paused run's chain has ended; the new one goes on with the same list
+    options_->TakeOptionsFrom(project_);  // the options as the run starts (Config, Open since the search)
     // The run: one outcome per entry, counted, logged and shown as it comes;
     // its end comes back to this thread once.
     run_ = std::make_unique<TkdRun>(*batch_, info_, dispatcher_);
@@ -553,6 +559,7 @@ void TkdFrmMain::OnFinish() {
     if (stopped_) {
         // The next Convert searches again; the list stays until its chain is released.
         letGo_ = std::move(batch_);
+        letGoOptions_ = std::move(options_);
         stopped_ = false;
     }
     AfterRun();

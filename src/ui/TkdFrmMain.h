@@ -23,6 +23,7 @@
 class TkdBatch;
 class TkdInfo;
 class TkdMatchBase;
+class TkdOptions;
 class TkdNode;
 class TkdProject;
 
@@ -155,6 +156,7 @@ private:
     QtDispatcher dispatcher_;
     std::vector<std::unique_ptr<QtBindable>> bound_;
 
+    std::unique_ptr<TkdOptions> options_, letGoOptions_;  // the snapshots batch_ and letGo_ read
     std::unique_ptr<TkdBatch> batch_;
     std::unique_ptr<TkdBatch> letGo_;      // a stopped run's list, kept until its chain is released
     std::unique_ptr<TkdRun> run_;          // the conversion run, kept until the next or the list goes

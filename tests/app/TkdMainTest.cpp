@@ -244,3 +244,30 @@ TEST(TkdMain, ALogInsideANewTargetFolderIsWritten) {
     r.main.Run();
     EXPECT_EQ(sw::platform::SplitLines(sw::test::readFile(r.tmp.dir() + "new/out/run.log")).size(), 1u);
 }
+
+// The run reads the options as they were when it started: a change made to
+// the project while it runs (Config, a project opened) changes nothing for it.
+class ChangingMatcher : public TkdMatchBase {
+public:
+    bool Matches(std::string_view, std::string_view) const override {
+        if (project) project->SetValue("IsOverwrite", "skip");  // on the search thread, before any file is handed out
+        return true;
+    }
+    TkdProject* project = nullptr;
+};
+
+TEST(TkdMain, ARunReadsTheOptionsAsTheyWereWhenItStarted) {
+    UnattendedRun r;
+    for (int i = 0; i < 4; ++i) {
+        r.tmp.write("in/deck" + std::to_string(i) + ".pptx", r.deck);
+        r.tmp.write("out/deck" + std::to_string(i) + ".rtf", "old");
+    }
+    ChangingMatcher matcher;
+    matcher.project = r.project.get();
+    r.main.Matcher = &matcher;
+    r.project->SetOptionsText(r.Options("IsOverwrite=yes"));
+    r.main.Run();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(sw::test::readFile(r.Out() + "deck" + std::to_string(i) + ".rtf").starts_with("{\\rtf1")) << i;
+    EXPECT_EQ(r.project->Value("IsOverwrite"), "skip");  // the project did change
+}

@@ -189,6 +189,24 @@ private slots:
         QCOMPARE(w.Column(2).filter(".rtf").size(), 3);
     }
 
+    // The workers read the options as they were when the run started.
+    void aRunReadsTheOptionsAsTheyWereWhenItStarted() {
+        Window w;
+        w.project->SetOptionsText("ThreadsCount=1\r\nIsOverwrite=yes");
+        Gate gate(0);
+        ConvertThrough(w, gate);
+        w.Decks(3);
+        for (int i = 0; i < 3; ++i) w.tmp.write("out/talk" + std::to_string(i) + ".rtf", "old");
+        w.SourceAndTarget();
+        w.window->aConvertExecute();
+        QVERIFY(gate.WaitUntilHeld(1));
+        w.project->SetValue("IsOverwrite", "skip");  // as Config or an opened project would
+        gate.Open();
+        QVERIFY(w.WaitIdle());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(sw::test::readFile(w.Out() + "talk" + std::to_string(i) + ".rtf").starts_with("{\\rtf1"));
+    }
+
     void threeWorkersGiveOneEndOfRun() {
         Window w;
         w.project->SetOptionsText("ThreadsCount=3");

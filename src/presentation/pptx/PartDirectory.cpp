@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "presentation/EngineError.h"
-#include "presentation/pptx/ZipNames.h"
 #include "presentation/pptx/ZipPackage.h"
 
 namespace sw::pres {
@@ -30,20 +29,14 @@ std::size_t foldedHashOf(std::string_view name) {
 
 }  // namespace
 
-PartDirectory::PartDirectory(const ByteSource& source) {
-    const auto add = [&](std::string_view name) {
+PartDirectory::PartDirectory(const ZipPackage& package) {
+    package.forEachName([&](std::string_view name) {
         // Entries and the offsets of their names are 32-bit.
         if (spans_.size() >= 0xFFFFFFFFu || names_.size() + name.size() > 0xFFFFFFFFu)
             throw EngineError(ErrorKind::TooLarge,
-                              "\"" + source.name() + "\": the package's part names take more than 4 GiB");
-        this->add(name);
-    };
-    if (readPlainZipNames(source, add)) return;
-    names_.clear();
-    spans_.clear();
-    exact_ = IndexTable();
-    folded_ = IndexTable();
-    readZipNames(source, add);
+                              "\"" + package.fileName() + "\": the package's part names take more than 4 GiB");
+        add(name);
+    });
 }
 
 void PartDirectory::add(std::string_view name) {

@@ -24,11 +24,10 @@ class ZipPackage;
 // asked for names it holds as written.
 class PartDirectory {
 public:
-    // Lists the names of the package in source (see ZipNames.h). Holds
-    // them and about 40 bytes more an entry; the zip's central directory
-    // is read whole while they are listed. Throws EngineError naming the
-    // file when the zip cannot be listed.
-    explicit PartDirectory(const ByteSource& source);
+    // Lists the names of the open package, as libzip read them from the
+    // zip's central directory. Holds them and about 40 bytes more an entry.
+    // Throws EngineError naming the file when the zip cannot be listed.
+    explicit PartDirectory(const ZipPackage& package);
 
     // The entry ZipPackage::read(part) reads: the first one named exactly
     // `part`, else the first named so without regard to ASCII case; nullopt

@@ -82,7 +82,7 @@ struct RecordedSlide {
 
 PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
     ZipPackage package(source);
-    const PartDirectory directory(source);
+    const PartDirectory directory(package);
 
     // The main part is whatever the package relationships call the office
     // document; its name is not fixed.

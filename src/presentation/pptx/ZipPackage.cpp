@@ -170,6 +170,19 @@ std::string ZipPackage::damaged(const std::string& reason) const {
     return "\"" + source_.name() + "\": the package is damaged: " + reason;
 }
 
+void ZipPackage::forEachName(const std::function<void(std::string_view)>& each) const {
+    const zip_int64_t count = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        errno = 0;
+        const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!name) {
+            throwIfOutOfMemory(*state_, zip_get_error(zip_));
+            throw EngineError(ErrorKind::Damaged, damaged(std::string("cannot list its parts: ") + zip_strerror(zip_)));
+        }
+        each(name);
+    }
+}
+
 ZipPackage::Hold ZipPackage::hold(const std::string& part) const { return Hold(*this, part); }
 
 void ZipPackage::Hold::resize(std::uint64_t bytes) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "presentation/ByteSource.h"
@@ -47,6 +49,10 @@ public:
     // package has no such part. Names are matched exactly, then without
     // regard to case. Throws EngineError (Damaged, TooLarge) naming the part.
     std::optional<std::string> read(const std::string& part) const;
+
+    // Calls `each` with the name of every entry, in the zip's order (a name
+    // ends at its first NUL, as read() sees it).
+    void forEachName(const std::function<void(std::string_view)>& each) const;
 
     // Prefix of every message: the file's name.
     const std::string& fileName() const { return source_.name(); }
