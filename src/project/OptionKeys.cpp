@@ -16,8 +16,8 @@ constexpr std::array kOptionKeys{
     TkdOptionKey{"Subdir", Type::YesNo, "no", "search the sub-folders too"},
     TkdOptionKey{"ThreadsCount", Type::Integer, "1", "number of conversion workers (1 or less gives one, at most 256)"},
     TkdOptionKey{"IsOverwrite", Type::Overwrite, "yes",
-                 "an existing target: overwrite it (yes), write -pres2doc-NAME.rtf beside it (no), "
-                 "or leave it and count the file as done (skip)"},
+                 "an existing target: overwrite it (yes), write -pres2doc-NAME.rtf beside it (no; "
+                 "-pres2doc-2-NAME.rtf and on when that exists too), or leave it and count the file as done (skip)"},
     TkdOptionKey{"KeepTargetSubdirs", Type::YesNo, "yes", "repeat the source's sub-folders below the target"},
     TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the RTF file the source's times"},
     TkdOptionKey{"DeleteSource", Type::YesNo, "no", "delete the source after a success"},
