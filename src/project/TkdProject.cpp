@@ -1,7 +1,5 @@
 #include "project/TkdProject.h"
 
-#include "project/TkdPropList.h"
-
 TkdProject::TkdProject(const TkdApp& app, sw::platform::ProgramFiles files) : app_(app), files_(std::move(files)) {
     LoadRecent();
 }

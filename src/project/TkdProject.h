@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "project/TkdApp.h"
+#include "project/ControlBinding.h"
 #include "project/TkdBindable.h"
 #include "project/TkdOptions.h"
 #include "project/TkdProjectServices.h"
 #include "platform/ProgramFiles.h"
 
-class TkdPropList;
-
 // The batch project: its options (TkdOptions, what a run reads), and what
-// only the main thread touches: the project file, the recent-project list,
-// the command line and the controls bound to the options.
+// only the main thread touches: the project file, the recent-project list
+// and the command line (ProjectFiles.cpp, CommandLine.cpp), and the controls
+// bound to the options (TkdControlBinding).
 class TkdProject : public TkdOptions {
 public:
     TkdProject(const TkdApp& app, sw::platform::ProgramFiles files);
@@ -44,23 +44,18 @@ public:
     std::string RecentFileName() const;
     std::string DefaultProjectFile() const;
 
-    // --- Control binding ---
-    void BindControl(TkdBindable& Control);
-    void ApplyToControls();
-    void CollectFromControls();
-    // Forgets the control: no pointer to it is kept (a control about to go
-    // calls this), and its tag becomes -1.
-    void UnbindControl(TkdBindable& Control);
-    // Unbinds every control.
-    void UnbindControls();
+    // --- Control binding (see TkdControlBinding) ---
+    void BindControl(TkdBindable& Control) { binding_.BindControl(Control); }
+    void ApplyToControls() { binding_.ApplyToControls(); }
+    void CollectFromControls() { binding_.CollectFromControls(); }
+    void UnbindControl(TkdBindable& Control) { binding_.UnbindControl(Control); }
+    void UnbindControls() { binding_.UnbindControls(); }
 
 private:
-    TkdPropList& AccessorOf(TkdBindable& Control);
     void LoadRecent();
     void SaveRecent() const;
 
     const TkdApp& app_;
     sw::platform::ProgramFiles files_;
-    std::vector<TkdBindable*> boundControls_;
-    std::vector<std::unique_ptr<TkdPropList>> accessors_;  // Tag n > 0 is accessors_[n - 1]
+    TkdControlBinding binding_{*this};
 };

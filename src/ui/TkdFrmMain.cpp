@@ -216,11 +216,11 @@ void TkdFrmMain::BuildComponents() {
     connect(bTarget, &QPushButton::clicked, this, &TkdFrmMain::bTargetClick);
 
     // The result list.
-    lViewer = new QTreeWidget(central);
+    lViewer = new QTreeView(central);
     lViewer->setObjectName("lViewer");
     lViewer->setToolTip("Drag & drop file(s) here and click \"Convert\" to convert them");
-    lViewer->setColumnCount(3);
-    lViewer->setHeaderLabels({"@", "File Name", "Result"});
+    results_ = new ResultListModel(this);
+    lViewer->setModel(results_);
     lViewer->setRootIsDecorated(false);
     lViewer->setUniformRowHeights(true);
     lViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -242,7 +242,7 @@ void TkdFrmMain::BuildComponents() {
     pm1->addSeparator();
     ExportList1 = pm1->addAction("Export the List", this, &TkdFrmMain::ExportList1Click);
     connect(pm1, &QMenu::aboutToShow, this, &TkdFrmMain::pm1Popup);
-    connect(lViewer, &QTreeWidget::customContextMenuRequested, this,
+    connect(lViewer, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& at) { pm1->popup(lViewer->viewport()->mapToGlobal(at)); });
     connect(eSource, &QLineEdit::returnPressed, this, &TkdFrmMain::aSearchExecute);
     // Files and folders dropped from a file manager: the window takes them
@@ -367,7 +367,7 @@ void TkdFrmMain::NewBatch() {
     listSource_ = eSource->text();
     listSubdir_ = cSubdir->isChecked();
     ++generation_;
-    lViewer->clear();
+    results_->Clear();
     batch_->OnFound = [this](TkdBatch& b, TkdNode& n) { ItemAdded(b, n); };
 }
 
@@ -389,21 +389,7 @@ void TkdFrmMain::ItemConverted(TkdBatch&, TkdNode& Node) {
 void TkdFrmMain::ShowRow(unsigned Generation, int Index, int Status, const QString& Source, const QString& Result,
                          bool Converted) {
     if (Generation != generation_ || Index < 0) return;  // a report of a list that is gone
-    // Rows are found by the entry's index, so the two reports of an entry
-    // may come in either order and still make one row.
-    while (lViewer->topLevelItemCount() <= Index) {
-        auto* row = new QTreeWidgetItem(lViewer);
-        row->setIcon(0, PictureOf(Picture::Pending));
-        row->setData(0, Qt::UserRole, 0);
-    }
-    QTreeWidgetItem* row = lViewer->topLevelItem(Index);
-    if (row->text(1).isEmpty()) row->setText(1, Source);
-    if (!Converted) return;
-    // The result's first line is "Result"; further lines no column shows.
-    row->setText(1, Source);
-    row->setText(2, Result.section(QRegularExpression("\r\n|\r|\n"), 0, 0));
-    row->setData(0, Qt::UserRole, Status);
-    row->setIcon(0, PictureOf(Status == 1 ? Picture::Converted : Status == 2 ? Picture::Failed : Picture::Pending));
+    results_->Show(Index, Status, Source, Result, Converted);
 }
 
 void TkdFrmMain::AddByHand(const std::string& FileName) {
@@ -413,12 +399,10 @@ void TkdFrmMain::AddByHand(const std::string& FileName) {
 
 void TkdFrmMain::SaveList(const std::string& FileName) const {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(lViewer->topLevelItemCount()));
-    for (int i = 0; i < lViewer->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = lViewer->topLevelItem(i);
-        lines.push_back(std::string("[") + StatusWord(row->data(0, Qt::UserRole).toInt()) + "] => " +
-                        row->text(1).toStdString() + " => " + row->text(2).toStdString());
-    }
+    lines.reserve(results_->Rows().size());
+    for (const ResultListModel::Row& row : results_->Rows())
+        lines.push_back(std::string("[") + StatusWord(row.status) + "] => " + row.source.toStdString() + " => " +
+                        row.result.toStdString());
     platform::WriteTextLines(FileName, lines);
 }
 
@@ -739,17 +723,19 @@ void TkdFrmMain::AddFiles(const std::vector<std::string>& Paths) {
 }
 
 void TkdFrmMain::pm1Popup() {
-    const bool selected = !lViewer->selectedItems().isEmpty();
+    const bool selected = lViewer->selectionModel()->hasSelection();
     OpenSource1->setEnabled(selected);
     ViewSource1->setEnabled(selected);
 }
 
 void TkdFrmMain::OpenSelected(bool FolderOnly) {
-    QTreeWidgetItem* first = nullptr;
-    for (int i = 0; i < lViewer->topLevelItemCount() && !first; ++i)
-        if (lViewer->topLevelItem(i)->isSelected()) first = lViewer->topLevelItem(i);
-    if (!first) return;
-    std::string path = first->text(1).toStdString();
+    const QModelIndexList selected = lViewer->selectionModel()->selectedRows(1);
+    if (selected.isEmpty()) return;
+    // The first selected row in the list's order.
+    QModelIndex first = selected.front();
+    for (const QModelIndex& index : selected)
+        if (index.row() < first.row()) first = index;
+    std::string path = first.data().toString().toStdString();
     if (FolderOnly) path = platform::FolderPart(path);
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
 }

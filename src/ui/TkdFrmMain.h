@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/QtBindable.h"
 #include "ui/QtDispatcher.h"
+#include "ui/ResultListModel.h"
 #include "ui/TkdFrmBase.h"
 
 class TkdBatch;
@@ -109,7 +110,7 @@ public:
     QPushButton* bView;
     QPushButton* bSearchConvert;
     QPushButton* bCreate;
-    QTreeWidget* lViewer;
+    QTreeView* lViewer;  // a view of the list's model: one row per entry
     QMenu* pm1;
     QMenu* pm2;
     QAction *aConvert, *aStop, *aOpen, *aNew, *aConfig, *aSave, *aSaveAs, *aUpdate, *aHelp, *aHomePage,
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<TkdOptions> options_, letGoOptions_;  // the snapshots batch_ and letGo_ read
     std::unique_ptr<TkdBatch> batch_;
     std::unique_ptr<TkdBatch> letGo_;      // a stopped run's list, kept until its chain is released
+    ResultListModel* results_ = nullptr;  // owned by the window (Qt parent)
     std::unique_ptr<TkdRun> run_;          // the conversion run, kept until the next or the list goes
     std::atomic<unsigned> generation_{0};  // of batch_: reports of an older list are dropped
     RunState state_ = RunState::Idle;      // the buttons follow it

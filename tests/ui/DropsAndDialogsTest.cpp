@@ -36,7 +36,6 @@ struct Shown : Window {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    int Rows() const { return window->lViewer->topLevelItemCount(); }
     bool WaitRows(int n) {
         return Wait([&] { return Rows() == n; });
     }
@@ -53,7 +52,7 @@ private slots:
         const std::vector<std::string> files{w.In() + "talk2.pptx", w.In() + "talk0.pptx", w.In() + "talk1.pptx"};
         Drop(*w.window, w.window->lViewer, files);
         QVERIFY(w.WaitRows(3));
-        for (int i = 0; i < 3; ++i) QCOMPARE(w.window->lViewer->topLevelItem(i)->text(1).toStdString(), files[i]);
+        for (int i = 0; i < 3; ++i) QCOMPARE(w.Cell(i, 1).toStdString(), files[i]);
         QCOMPARE(w.window->eTarget->text().toStdString(), w.In());  // the first one's folder
     }
 

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(w.WaitIdle());
         QCOMPARE(w.window->bCreate->text(), QString("&Convert"));
         QVERIFY(w.window->aSearch->isEnabled());
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 6);
+        QCOMPARE(w.Rows(), 6);
         int converted = 0, failed = 0;
         for (int i = 0; i < 6; ++i) (w.Image(i) == 1 ? converted : failed) += 1;
         QCOMPARE(converted, 5);
@@ -129,7 +129,7 @@ private slots:
         w.tmp.write("in/zz-new.pptx", sw::test::exampleTalkPptx());  // a new search would list it
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 40);  // the same list: no new search
+        QCOMPARE(w.Rows(), 40);  // the same list: no new search
         QCOMPARE(w.Column(2).filter("talk").size(), 40);
         for (int i = 0; i < resultsAtPause.size(); ++i)
             if (!resultsAtPause[i].isEmpty()) QCOMPARE(w.Column(2)[i], resultsAtPause[i]);
@@ -151,7 +151,7 @@ private slots:
         w.tmp.write("in/zz-new.pptx", sw::test::exampleTalkPptx());  // only a new search lists it
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 41);
+        QCOMPARE(w.Rows(), 41);
     }
 
     // Convert works on what the fields say: a list made from another source
@@ -165,17 +165,17 @@ private slots:
         w.window->eSource->setText(QString::fromStdString(w.In() + "a/*.ppt?"));
         w.window->eTarget->setText(QString::fromStdString(w.Out()));
         w.window->aSearchExecute();
-        QVERIFY(w.Wait([&] { return w.window->lViewer->topLevelItemCount() == 3; }));
+        QVERIFY(w.Wait([&] { return w.Rows() == 3; }));
         w.window->eSource->setText(QString::fromStdString(w.In() + "b/*.ppt?"));
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 2);
+        QCOMPARE(w.Rows(), 2);
         QCOMPARE(w.Column(1).filter("/in/b/").size(), 2);
 
         w.window->eSource->setText(QString::fromStdString(w.tmp.dir() + "missing/*.ppt?"));
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 0);  // nothing old converted into the target
+        QCOMPARE(w.Rows(), 0);  // nothing old converted into the target
 
         Gate gate(0);
         ConvertThrough(w, gate);
@@ -245,7 +245,7 @@ private slots:
         Window w;
         w.window->eSource->setText("http://example.org/deck.pptx");
         w.window->aSearchExecute();
-        QVERIFY(w.Wait([&] { return w.window->lViewer->topLevelItemCount() == 1; }));
+        QVERIFY(w.Wait([&] { return w.Rows() == 1; }));
         QCOMPARE(w.Column(1), QStringList{"http://example.org/deck.pptx"});
     }
 
@@ -307,9 +307,9 @@ private slots:
         w.window->ItemConverted(*w.window->Batch(), late);  // before its own report
         w.window->ItemAdded(*w.window->Batch(), late);
         QCoreApplication::sendPostedEvents();  // the search's report and both of these
-        QCOMPARE(w.window->lViewer->topLevelItemCount(), 4);
-        QCOMPARE(w.window->lViewer->topLevelItem(3)->text(1), QString("/in/late.pptx"));
-        QCOMPARE(w.window->lViewer->topLevelItem(3)->text(2), QString("/out/late.rtf"));
+        QCOMPARE(w.Rows(), 4);
+        QCOMPARE(w.Cell(3, 1), QString("/in/late.pptx"));
+        QCOMPARE(w.Cell(3, 2), QString("/out/late.rtf"));
         QCOMPARE(w.Image(3), 1);
     }
 

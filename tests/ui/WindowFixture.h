@@ -62,11 +62,16 @@ struct Window : sw::test::ProjectFixture {
     static bool Wait(Done&& done) {
         return QTest::qWaitFor(std::forward<Done>(done), static_cast<int>(sw::test::WaitLimit.count()));
     }
+    // The list as the window's view shows it, through its model.
+    int Rows() const { return window->lViewer->model()->rowCount(); }
+    QString Cell(int row, int column) const {
+        return window->lViewer->model()->index(row, column).data().toString();
+    }
     QStringList Column(int column) const {
         QStringList texts;
-        for (int i = 0; i < window->lViewer->topLevelItemCount(); ++i) texts << window->lViewer->topLevelItem(i)->text(column);
+        for (int i = 0; i < Rows(); ++i) texts << Cell(i, column);
         return texts;
     }
-    int Image(int row) const { return window->lViewer->topLevelItem(row)->data(0, Qt::UserRole).toInt(); }
+    int Image(int row) const { return window->lViewer->model()->index(row, 0).data(Qt::UserRole).toInt(); }
 };
 

@@ -1,12 +1,15 @@
-#include "project/TkdProject.h"
+#include "project/ControlBinding.h"
 
 #include <algorithm>
 
+#include "project/TkdOptions.h"
 #include "project/TkdPropList.h"
 
-// --- Control binding ---
+TkdControlBinding::TkdControlBinding(TkdOptions& Options) : options_(Options) {}
 
-TkdPropList& TkdProject::AccessorOf(TkdBindable& Control) {
+TkdControlBinding::~TkdControlBinding() { UnbindControls(); }
+
+TkdPropList& TkdControlBinding::AccessorOf(TkdBindable& Control) {
     const auto tag = Control.Tag();
     if (tag > 0 && static_cast<std::size_t>(tag) <= accessors_.size()) return *accessors_[static_cast<std::size_t>(tag) - 1];
     accessors_.push_back(std::make_unique<TkdPropList>(Control));
@@ -14,33 +17,33 @@ TkdPropList& TkdProject::AccessorOf(TkdBindable& Control) {
     return *accessors_.back();
 }
 
-void TkdProject::BindControl(TkdBindable& Control) { boundControls_.push_back(&Control); }
+void TkdControlBinding::BindControl(TkdBindable& Control) { boundControls_.push_back(&Control); }
 
-void TkdProject::ApplyToControls() {
+void TkdControlBinding::ApplyToControls() {
     for (TkdBindable* control : boundControls_) {
         TkdPropList& accessor = AccessorOf(*control);
         const std::string name = control->Name();
         const std::string hint = control->Hint();
-        std::string value = Value(name.substr(name.empty() ? 0 : 1));
+        std::string value = options_.Value(name.substr(name.empty() ? 0 : 1));
         if (value.empty()) {
             // Projects of older versions stored the value as "control.property".
             const std::string older = name + "." + hint;
-            value = Value(older);
-            SetValue(older, "");
+            value = options_.Value(older);
+            options_.SetValue(older, "");
         }
         accessor.WriteProp(hint, value);
     }
 }
 
-void TkdProject::CollectFromControls() {
+void TkdControlBinding::CollectFromControls() {
     for (TkdBindable* control : boundControls_) {
         TkdPropList& accessor = AccessorOf(*control);
         const std::string name = control->Name();
-        SetValue(name.substr(name.empty() ? 0 : 1), accessor.ReadProp(control->Hint()));
+        options_.SetValue(name.substr(name.empty() ? 0 : 1), accessor.ReadProp(control->Hint()));
     }
 }
 
-void TkdProject::UnbindControl(TkdBindable& Control) {
+void TkdControlBinding::UnbindControl(TkdBindable& Control) {
     const auto it = std::find(boundControls_.begin(), boundControls_.end(), &Control);
     if (it == boundControls_.end()) return;
     boundControls_.erase(it);
@@ -51,7 +54,7 @@ void TkdProject::UnbindControl(TkdBindable& Control) {
     }
 }
 
-void TkdProject::UnbindControls() {
+void TkdControlBinding::UnbindControls() {
     while (!boundControls_.empty()) UnbindControl(*boundControls_.back());
     accessors_.clear();
 }
