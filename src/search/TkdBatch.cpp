@@ -9,6 +9,7 @@
 #include "platform/FileUrl.h"
 #include "search/FolderWalker.h"
 #include "search/TkdMatch.h"
+#include "search/TkdWorkBase.h"
 
 
 namespace {
@@ -81,24 +82,12 @@ void TkdBatch::Execute() {
         // list ends with what was found rather than leaving every worker
         // waiting, and the search says that it stopped.
         try {
-            SearchError("the search stopped early: " + CurrentSearchError());
+            SearchError("the search stopped early: " + CurrentErrorMessage());
         } catch (...) {
             ReportFailure("the search stopped early");
         }
     }
     MarkFinished();
-}
-
-std::string TkdBatch::CurrentSearchError() {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return "not enough memory";
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 void TkdBatch::SearchError(const std::string& Message) {

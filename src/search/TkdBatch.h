@@ -138,8 +138,6 @@ private:
     // A folder the search could not read, or the search stopping: kept,
     // reported as a failure and told to OnSearchError.
     void SearchError(const std::string& Message);
-    // Inside a catch block: the error's text.
-    static std::string CurrentSearchError();
     // Wakes the callers waiting in NextEntry for entries added since the last call.
     void Announce();
 
