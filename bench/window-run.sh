@@ -33,4 +33,4 @@ run() {  # run NAME OPTIONS: seconds of the whole process
 }
 unattended=$(run unattended PureConsole=1)
 window=$(run window RunAndClose=1)
-awk -v a="$unattended" -v w="$window" 'BEGIN { printf "window / unattended: %.2fx (target: at most 1.5x)\n", w / a }'
+awk -v a="$unattended" -v w="$window" 'BEGIN { printf "window / unattended: %.2fx (target: at most 1.3x)\n", w / a }'
