@@ -47,7 +47,11 @@ FolderWalker::FolderWalker(Settings settings, FileSink sink, StopRequested stop,
 
 bool FolderWalker::WantedFile(const std::string& name) const {
     if (settings_.SkipHidden && sw::platform::IsHiddenName(name)) return false;
-    if (settings_.SkipLockFiles && name.rfind("~$", 0) == 0) return false;
+    // Lock files that office suites keep beside an open document: "~$NAME"
+    // (Microsoft Office) and ".~lock.NAME#" (LibreOffice), whose "#" a mask
+    // such as *.ppt? would take for the last letter.
+    if (settings_.SkipLockFiles && (name.starts_with("~$") || (name.starts_with(".~lock.") && name.ends_with('#'))))
+        return false;
     return mask_.Matches(name);
 }
 

@@ -10,13 +10,13 @@
 // Names are taken in a fixed order, letter case aside, so that every run lists
 // a tree the same way whatever order the file system keeps.
 //
-// Passed over: dot files when SkipHidden is set, "~$" lock files when
-// SkipLockFiles is set, and every entry that is neither a regular file nor a
-// link to one. Dot folders are never entered, nor are links to folders (so a
-// link loop cannot trap the walk). A folder that cannot be read (no
-// permission, a path past the system's length limit, gone while the walk
-// runs) is told to the FolderError callback with the cause, and the walk goes
-// on with the rest.
+// Passed over: dot files when SkipHidden is set, the lock files of office
+// suites ("~$NAME", ".~lock.NAME#") when SkipLockFiles is set, and every
+// entry that is neither a regular file nor a link to one. Dot folders are
+// never entered, nor are links to folders (so a link loop cannot trap the
+// walk). A folder that cannot be read (no permission, a path past the
+// system's length limit, gone while the walk runs) is told to the
+// FolderError callback with the cause, and the walk goes on with the rest.
 class FolderWalker {
 public:
     struct Settings {

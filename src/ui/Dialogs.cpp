@@ -18,7 +18,7 @@ std::string QtFilter(const std::string& Filter) {
 
 std::string QtDialogs::BrowseForFolder(const std::string& Initial) {
     const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), QString::fromStdString(Initial));
-    return chosen.isEmpty() ? Initial : chosen.toStdString();
+    return chosen.toStdString();
 }
 
 bool QtDialogs::OpenFiles(const std::string& Filter, std::string& Name, bool Multi) {

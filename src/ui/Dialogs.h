@@ -11,7 +11,8 @@ namespace sw::ui {
 // "Desc|*.a;*.b".
 class TkdDialogs : public TkdProjectDialogs {
 public:
-    // The chosen folder, or Initial unchanged when the user cancels.
+    // The chosen folder, or "" when the user cancels (Initial is where the
+    // browser opens).
     virtual std::string BrowseForFolder(const std::string& Initial) = 0;
 };
 

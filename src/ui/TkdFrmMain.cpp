@@ -642,10 +642,10 @@ void TkdFrmMain::aAboutExecute() {
 // --- Browse buttons and the list's menu ---
 
 void TkdFrmMain::bSourceClick() {
-    // A cancelled browser leaves the old folder: the source still becomes
-    // that folder and the mask.
+    // A cancelled browser leaves the fields as they are.
     std::string folder = dialogs_.BrowseForFolder(platform::FolderPart(eSource->text().toStdString()));
-    if (folder.empty() || folder.back() != project_.PathDelim) folder += project_.PathDelim;
+    if (folder.empty()) return;
+    if (folder.back() != project_.PathDelim) folder += project_.PathDelim;
     eSource->setText(Q(folder + project_.SourceMask));
     SetDefaultTarget(folder);
 }
@@ -663,7 +663,8 @@ void TkdFrmMain::bSourceFileClick() {
 
 void TkdFrmMain::bTargetClick() {
     std::string folder = dialogs_.BrowseForFolder(eTarget->text().toStdString());
-    if (folder.empty() || folder.back() != project_.PathDelim) folder += project_.PathDelim;
+    if (folder.empty()) return;  // cancelled: the target stays
+    if (folder.back() != project_.PathDelim) folder += project_.PathDelim;
     eTarget->setText(Q(folder));
 }
 

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 using BatchSearch = BatchFixture;
 
 TEST_F(BatchSearch, MaskListsFitsOnlyAndPassesOverLockFiles) {
-    for (const char* name : {"a.ppt", "b.pptx", "c.pptxx", "D.PPT", "~$a.ppt", "notes.txt"}) File(name);
+    for (const char* name : {"a.ppt", "b.pptx", "c.pptxx", "D.PPT", "~$a.ppt", ".~lock.a.ppt#", "notes.txt"}) File(name);
     EXPECT_EQ(Search(In() + "*.ppt?", false), (Names{"a.ppt", "b.pptx", "D.PPT"}));
     project.SkipLockFiles = false;
-    EXPECT_EQ(Search(In() + "*.ppt?", false), (Names{"a.ppt", "b.pptx", "D.PPT", "~$a.ppt"}));
+    EXPECT_EQ(Search(In() + "*.ppt?", false), (Names{".~lock.a.ppt#", "a.ppt", "b.pptx", "D.PPT", "~$a.ppt"}));
 }
 
 TEST_F(BatchSearch, OneFilesPathListsThatFile) {

@@ -96,9 +96,11 @@ private slots:
         Shown w("Source=");
         w.window->eSource->clear();
         w.window->eTarget->clear();
-        w.window->bSourceClick();  // cancelled
-        QCOMPARE(w.window->eSource->text(), QString("/*.ppt?"));
-        QCOMPARE(w.window->eTarget->text(), QString("/"));
+        w.window->bSourceClick();  // cancelled: the fields stay as they are
+        QCOMPARE(w.window->eSource->text(), QString());
+        QCOMPARE(w.window->eTarget->text(), QString());
+        w.window->bTargetClick();  // cancelled
+        QCOMPARE(w.window->eTarget->text(), QString());
         w.dialogs.folder = w.tmp.dir() + "decks";
         w.window->bSourceClick();
         QCOMPARE(w.window->eSource->text().toStdString(), w.tmp.dir() + "decks/*.ppt?");

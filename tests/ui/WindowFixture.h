@@ -21,7 +21,7 @@ using sw::ui::TkdFrmMain;
 // Answers every dialog as the test says; nothing waits for a person.
 struct ScriptedDialogs : sw::ui::TkdDialogs {
     std::string folder, files, saveAs;  // "" answers as Cancel would
-    std::string BrowseForFolder(const std::string& Initial) override { return folder.empty() ? Initial : folder; }
+    std::string BrowseForFolder(const std::string&) override { return folder; }
     bool OpenFiles(const std::string&, std::string& Name, bool) override {
         if (files.empty()) return false;
         Name = files;
