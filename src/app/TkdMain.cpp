@@ -2,13 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <new>
-#include <thread>
 
 #include "project/OptionKeys.h"
 #include "project/TkdProject.h"
 #include "app/Progress.h"
-#include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
 #include "platform/LogText.h"

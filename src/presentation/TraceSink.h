@@ -39,7 +39,7 @@ private:
 };
 
 // Swallows every event: for fuzzing and for timing the readers alone.
-class NullSink final : public OutlineSink {
+class NullSink : public OutlineSink {
 public:
     void beginPresentation() override {}
     void endPresentation() override {}

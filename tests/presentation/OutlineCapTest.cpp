@@ -75,21 +75,9 @@ TEST(OutlineCap, BelowTheCapASlideListedAgainIsShownAgain) {
 }
 
 // Refuses the outline at its first text, as OutlineModel does past its cap.
-class RefusingSink final : public OutlineSink {
+class RefusingSink final : public NullSink {
 public:
-    void beginPresentation() override {}
-    void endPresentation() override {}
-    void beginSlide(int, bool) override {}
-    void endSlide() override {}
-    void beginTextBlock(BlockRole) override {}
-    void endTextBlock() override {}
-    void beginParagraph(int) override {}
-    void endParagraph() override {}
-    void beginRun(const CharFormat&) override {}
-    void endRun() override {}
     void text(std::string_view) override { throw OutlineTooLarge("is too large to convert: past the sink's cap"); }
-    void tab() override {}
-    void lineBreak() override {}
 };
 
 TEST(OutlineCap, BothReadersNameTheFileWhenTheSinkRefusesTheOutline) {
