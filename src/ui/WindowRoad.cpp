@@ -1,6 +1,7 @@
 #include "ui/WindowRoad.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +11,7 @@
 #include "support/TkdInfo.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayCheck.h"
+#include "ui/Pictures.h"
 #include "ui/TkdFrmAbout.h"
 #include "ui/TkdFrmMain.h"
 
@@ -81,6 +83,11 @@ int RunWindow(TkdStartup& Startup) {
     QApplication::setApplicationName("slidewright");
     QApplication::setApplicationDisplayName(QString::fromStdString(project.Title));
     QApplication::setApplicationVersion(QString::fromStdString(project.Version));
+    // The desktop entry that belongs to the window (its WM_CLASS is "slidewright",
+    // the entry's StartupWMClass), and the window's picture: the theme's icon
+    // of the entry when the desktop has it, else the program's own.
+    QGuiApplication::setDesktopFileName("org.slidewright.Converter");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.slidewright.Converter", PictureOf(Picture::Product)));
 
     QtDialogs dialogs;
     TkdFrmPres2DocAbout* aboutWindow = nullptr;
