@@ -1,6 +1,7 @@
-# What `cmake --install` puts on a Linux desktop: the program, its desktop
-# entry, icons, the MIME type of batch project files and AppStream metainfo.
-# Sources are in data/; tests/install checks the installed tree.
+# What `cmake --install` puts on a Linux desktop: the program, its manual
+# page and user manual, its desktop entry, icons, the MIME type of batch
+# project files and AppStream metainfo.
+# Sources are in data/ and docs/; tests/install checks the installed tree.
 include(GNUInstallDirs)
 
 set(SW_APP_ID org.slidewright.Converter)
@@ -16,6 +17,7 @@ set(sw_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 install(TARGETS slidewright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/slidewright.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+include(Manual)          # cmake/Manual.cmake: the user manual that Help opens
 
 configure_file(${sw_data_src}/${SW_APP_ID}.desktop.in ${sw_data_bin}/${SW_APP_ID}.desktop @ONLY)
 configure_file(${sw_data_src}/${SW_APP_ID}.metainfo.xml.in ${sw_data_bin}/${SW_APP_ID}.metainfo.xml @ONLY)

@@ -2,10 +2,28 @@
 // put together here and handed to the opener (the shell).
 #include "support/TkdInfo.h"
 
+#include <filesystem>
+
 #include "platform/FileSystem.h"
-#include "platform/Paths.h"
 #include "project/TkdProject.h"
 #include "support/ProductInfo.h"
+
+namespace {
+
+// The user manual, found from the program file: installed, the program is
+// PREFIX/bin/slidewright and the manual PREFIX/share/doc/slidewright/manual.html;
+// in the build tree, the manual is slidewright.html beside the program. The
+// installed one is taken only when it is there, the other one whether or not
+// it is.
+std::string ManualFile(const std::string& ExeName) {
+    const std::filesystem::path folder = std::filesystem::path(ExeName).parent_path();
+    const std::filesystem::path installed =
+        (folder / ".." / "share" / "doc" / "slidewright" / "manual.html").lexically_normal();
+    if (sw::platform::FileExists(installed.string())) return installed.string();
+    return (folder / "slidewright.html").string();
+}
+
+}  // namespace
 
 void TkdInfo::AddParam(std::string& Query, const std::string& Key, const std::string& Value) {
     if (Value.empty()) return;
@@ -16,10 +34,10 @@ void TkdInfo::AddParam(std::string& Query, const std::string& Key, const std::st
         if (c != '"') Query += c;
 }
 
-// Kind "supports" is the support mail, "h" the help file beside the program
-// (.chm when there is one, else .pdf); any other kind is a page of the web
-// site, and without a kind an Action goes to the site's action address.
-// Pages carry the product, its version, the counters and the install stamp.
+// Kind "supports" is the support mail, "h" the user manual (ManualFile); any
+// other kind is a page of the web site, and without a kind an Action goes to
+// the site's action address. Pages carry the product, its version, the
+// counters and the install stamp.
 std::string TkdInfo::Target(const std::string& Kind, const std::string& Action, const std::string& Extra) const {
     const std::string title = Project ? Project->Title : std::string();
     const std::string version = Project ? Project->Version : std::string();
@@ -31,11 +49,7 @@ std::string TkdInfo::Target(const std::string& Kind, const std::string& Action, 
         return std::string("mailto:") + sw::support::kSupportMail + "?subject=Support required for " + subjectTitle +
                " " + version + " - " + std::to_string(InstallStamp);
     }
-    if (Kind == "h") {
-        const std::string chm = sw::platform::ChangeFileExt(app_.ExeName, ".chm");
-        if (sw::platform::FileExists(chm)) return chm;
-        return sw::platform::ChangeFileExt(app_.ExeName, ".pdf");
-    }
+    if (Kind == "h") return ManualFile(app_.ExeName);
 
     std::string address = sw::support::kWebSite;
     if (!Kind.empty()) address += "/en/" + shortName + "/" + Kind + ".htm";

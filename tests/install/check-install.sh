@@ -12,7 +12,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-for tool in desktop-file-validate appstreamcli xmllint update-mime-database; do
+for tool in desktop-file-validate appstreamcli xmllint update-mime-database update-desktop-database xdg-mime; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is missing; run scripts/setup as root to install it" >&2
         exit 1
@@ -41,6 +41,30 @@ else
     fail "share/man/man1/$program.1 is missing or not a manual page"
 fi
 
+# The user manual that Help opens. The program looks for it from its own
+# folder, as bin/../share/doc/slidewright/manual.html (tests/support checks
+# that lookup); here: the page is there, is a whole HTML page that needs no
+# other file, and explains every option that the installed manual page lists.
+manual=$prefix/bin/../share/doc/$program/manual.html
+if [ -f "$manual" ]; then
+    if head -c 15 "$manual" | grep -qx '<!DOCTYPE html>' && grep -q '</html>' "$manual" &&
+       grep -q '<title>Slidewright Converter</title>' "$manual"; then
+        pass "share/doc/$program/manual.html"
+    else
+        fail "$manual is not a standalone HTML page"
+    fi
+    if outside=$(grep -Eio '<(link|script|img|iframe|object|embed)[^>]*|src=[^ >]*|url\([^)]*\)|@import[^;]*' "$manual"); then
+        fail "$manual uses other files: $outside"
+    fi
+    options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;s/^\.B //p}}' "$page")
+    [ -n "$options" ] || fail "$page lists no option"
+    for option in $options; do
+        grep -q "<code>$option</code>" "$manual" || fail "$manual does not explain the option $option"
+    done
+else
+    fail "$manual is missing"
+fi
+
 # The desktop entry: no errors and no warnings.
 desktop=$share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
@@ -50,7 +74,8 @@ if [ -f "$desktop" ]; then
     else
         pass "desktop-file-validate ${out:+($out)}"
     fi
-    for want in "Exec=$program %F" "Icon=$app_id" "Name=Slidewright Converter" "Terminal=false" "Type=Application"; do
+    for want in "Exec=$program %F" "Icon=$app_id" "Name=Slidewright Converter" "Terminal=false" "Type=Application" \
+                "StartupWMClass=$program"; do
         grep -qxF "$want" "$desktop" || fail "$desktop has no line $want"
     done
     mimes=$(sed -n 's/^MimeType=//p' "$desktop")
@@ -132,6 +157,82 @@ for n in $sizes; do
         fail "$png is not a ${n}x${n} PNG (signature $sig, ${w}x${h})"
     fi
 done
+
+# Presentations stay with the desktop's own program. The desktop entry offers
+# the program for them ("Open with"), with the lowest preference, and the
+# install records no default; so xdg-mime, with the installed share/ first in
+# XDG_DATA_DIRS, still answers the office suite's entry for them, as a
+# desktop sees it: its own data folder holding the office suite (stated
+# preference 5, as LibreOffice's entries do) and the files made by
+# update-desktop-database, in a home and configuration of its own.
+presentation_types="application/vnd.ms-powerpoint
+application/vnd.openxmlformats-officedocument.presentationml.presentation
+application/vnd.ms-powerpoint.presentation.macroEnabled.12"
+recorded=$(find "$staging" -path "$staging/desktop" -prune -o \
+    \( -name '*mimeapps.list' -o -name '*defaults.list' -o -name mimeinfo.cache \) -print)
+[ -z "$recorded" ] || fail "the install records default programs: $recorded"
+
+desk=$staging/desktop
+system=$desk/usr/share
+office=fake-office-impress.desktop
+mkdir -p "$system/applications" "$desk/bin" "$desk/home/.config"
+printf '#!/bin/sh\nexit 0\n' >"$desk/bin/fake-office"
+chmod +x "$desk/bin/fake-office"
+cat >"$system/applications/$office" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Fake Office Impress
+Exec=fake-office --impress %U
+TryExec=fake-office
+Categories=Office;Presentation;
+MimeType=$(tr '\n' ';' <<<"$presentation_types");
+InitialPreference=5
+DESKTOP
+
+# default_for DESKTOP_NAME TYPE: the entry xdg-mime answers for TYPE.
+default_for() {
+    env -i PATH="$desk/bin:/usr/bin:/bin" HOME="$desk/home" XDG_CONFIG_HOME="$desk/home/.config" \
+        XDG_CONFIG_DIRS="$desk/etc/xdg" XDG_DATA_HOME="$desk/home/.local/share" \
+        XDG_DATA_DIRS="$share:$system" XDG_CURRENT_DESKTOP="$1" xdg-mime query default "$2" 2>&1
+}
+# expect_defaults CASE DESKTOP_NAME: presentations go to the office suite,
+# project files to the program (so the query does see the installed entry).
+expect_defaults() {
+    local case=$1 name=$2 type got ok=1
+    for type in $presentation_types; do
+        got=$(default_for "$name" "$type")
+        [ "$got" = "$office" ] || { fail "$case: xdg-mime query default $type answers '$got', not $office"; ok=0; }
+    done
+    got=$(default_for "$name" "$project_type")
+    [ "$got" = "$app_id.desktop" ] || { fail "$case: xdg-mime query default $project_type answers '$got'"; ok=0; }
+    [ $ok -eq 1 ] && pass "xdg-mime: $case"
+}
+index() { update-desktop-database "$1" || fail "update-desktop-database $1"; }
+user_choice='[Default Applications]'
+for type in $presentation_types; do user_choice+=$'\n'"$type=$office;"; done
+
+# The office suite as its package installed it (indexed), the program just
+# installed into its prefix.
+index "$system/applications"
+expect_defaults "office suite indexed, the program's prefix not" X-Generic
+# Nothing indexed: xdg-mime ranks the entries by their stated preference.
+rm -f "$system/applications/mimeinfo.cache"
+expect_defaults "nothing indexed" X-Generic
+# Both indexed (update-desktop-database run on the prefix too); the desktop
+# keeps the user's choice, or its own default list (GNOME's gnome-mimeapps.list).
+index "$system/applications"
+index "$share/applications"
+printf '%s\n' "$user_choice" >"$desk/home/.config/mimeapps.list"
+expect_defaults "both indexed, the user's choice in mimeapps.list" X-Generic
+rm "$desk/home/.config/mimeapps.list"
+printf '%s\n' "$user_choice" >"$system/applications/gnome-mimeapps.list"
+expect_defaults "both indexed, the desktop's gnome-mimeapps.list" GNOME
+rm "$system/applications/gnome-mimeapps.list" "$share/applications/mimeinfo.cache"
+# One applications folder for both, as a distribution package installs the
+# program beside the office suite.
+cp "$share/applications/$app_id.desktop" "$system/applications/"
+index "$system/applications"
+expect_defaults "one indexed folder for both" X-Generic
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -43,14 +43,31 @@ TEST(OpenPage, EmptyValuesAreLeftOutAndTheTitleAmpersandIsSpelledOut) {
     EXPECT_EQ(f.opened.back(), kSite + "?c=r1&i=" + std::to_string(info.InstallStamp));
 }
 
-TEST(OpenPage, HelpFilePrefersChmThenPdf) {
-    InfoFixture f;
-    TkdInfo& info = f.Make();
-    info.OpenPage("h", "", "");
-    EXPECT_EQ(f.opened.back(), f.exe + ".pdf");  // asked for even when missing
-    f.tmp.write("slidewright.chm", "x");
-    info.OpenPage("h", "", "");
-    EXPECT_EQ(f.opened.back(), f.exe + ".chm");
+// Help opens the user manual, found from the program's folder: installed
+// (PREFIX/bin/slidewright with PREFIX/share/doc/slidewright/manual.html), or
+// in the build tree (slidewright.html beside the program).
+TEST(OpenPage, HelpOpensTheInstalledManualElseTheOneBesideTheProgram) {
+    const std::string installed = "usr/share/doc/slidewright/manual.html";
+    const std::string beside = "usr/bin/slidewright.html";
+    const struct { std::vector<std::string> files; std::string opened; } cases[] = {
+        {{installed}, installed},
+        {{installed, beside}, installed},
+        {{beside}, beside},
+        {{}, beside},  // asked for even when missing
+        {{"usr/share/doc/slidewright/slidewright.html", "usr/bin/manual.html", "share/doc/slidewright/manual.html"},
+         beside},
+    };
+    for (const auto& c : cases) {
+        InfoFixture f;
+        f.exe = f.tmp.dir() + "usr/bin/slidewright";
+        f.tmp.write("usr/bin/slidewright", "program");
+        for (const std::string& file : c.files) f.tmp.write(file, "<!DOCTYPE html>");
+        f.ProjectFixture::Make();
+        TkdInfo& info = f.Make();
+        info.OpenPage("h", "", "");
+        ASSERT_EQ(f.opened.size(), 1u);
+        EXPECT_EQ(f.opened[0], f.tmp.dir() + c.opened) << "with " << c.files.size() << " file(s)";
+    }
 }
 
 TEST(OpenPage, FailureReportQuotesEscapesAndDropsQuotes) {
