@@ -116,7 +116,7 @@ void TkdRun::End() {
     info_.Tally("A", 0, batch_.Count());
     info_.Tally("S", 0, batch_.Succeeded());
     info_.Tally("F", 0, batch_.Failed());
-    if (batch_.Failed() > 0) info_.FailureReport(batch_.Failures());
+    if (ReportFailures && batch_.Failed() > 0) info_.FailureReport(batch_.Failures());
     if (logging_) {
         try {
             log_.Close();

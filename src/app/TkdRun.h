@@ -51,6 +51,9 @@ public:
     // Called for each warning (workers that could not start, parts of a file
     // passed over); from the owner's thread and the workers'.
     std::function<void(const std::string&)> Warn;
+    // Whether the end opens the failure report when files failed (a run
+    // repeated by Daemon reports once, at its first failure).
+    bool ReportFailures = true;
 
     // Takes the log (exclusively: false when another run holds it; nothing
     // is started then). Call before Start; "" for no log.

@@ -65,9 +65,11 @@ bool TkdProject::ParseCommandLine() {
                 CommandOptions = PathsFromCurrentFolder(lines);
             }
         } else {
-            // OpenProject tells a project file from a source path; either is
-            // taken from the current folder when relative.
-            ProjectFile = sw::platform::FromCurrentFolder(arg);
+            // A project file, or a presentation or folder to convert: either
+            // is taken from the current folder when relative.
+            const std::string path = sw::platform::FromCurrentFolder(arg);
+            if (IsProjectFile(path)) ProjectFile = path;
+            else CommandSource = path;
         }
     }
     OpenDefault();

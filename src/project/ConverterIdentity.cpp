@@ -4,7 +4,7 @@
 
 void WriteConverterIdentity(TkdOptions& project) {
     project.SourceMask = "*.ppt?";
-    project.SourceFilter = "PowerPoint Workbook (*.ppt;*.pptx)|*.ppt;*.pptx";
+    project.SourceFilter = "Presentations|*.ppt;*.pptx;*.pptm|All files|*";
     project.TargetExt = ".rtf";
     project.ShortName = "pres2doc";
     project.ProjectExt = ".batch-" + project.ShortName;

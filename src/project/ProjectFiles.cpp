@@ -16,6 +16,13 @@ std::string TkdProject::DefaultProjectFile() const {
 void TkdProject::OpenDefault() {
     if (ProjectFile.empty() && CommandOptions.empty()) ProjectFile = DefaultProjectFile();
     OpenProject(true);
+    // A presentation or folder named on the command line is the source, and
+    // its folder the target, whatever the default project holds.
+    if (!CommandSource.empty()) {
+        SetValue("Source", CommandSource);
+        if (AutoTarget) SetValue("Target", sw::platform::FolderPart(CommandSource));
+        ApplyToControls();
+    }
 }
 
 void TkdProject::OpenProject(bool Silent) {
@@ -60,8 +67,12 @@ void TkdProject::SaveProjectAs() {
     if (!Dialogs) return;
     std::string name = ProjectFile;
     if (!Dialogs->SaveFile(ProjectFilter, ProjectExt, name)) return;
+    // The project takes the new name only once its file is written: after a
+    // failure, Save still writes where it did before.
+    CollectFromControls();
+    sw::platform::WriteTextLines(name, OptionLines());  // errors go to the caller
     ProjectFile = name;
-    StoreOptions(true);
+    AddRecent();
 }
 
 void TkdProject::StoreOptions(bool WriteFile) {

@@ -24,6 +24,9 @@ public:
     std::string ProjectFile;
     std::vector<std::string> RecentProjects;
     std::string CommandOptions;
+    // A presentation or folder named on the command line (not a project
+    // file): the source the window opens with.
+    std::string CommandSource;
 
     // Dialogs and the notices' page opener; may be null (then Open and Save
     // As with a dialog do nothing, and the notices open nothing).

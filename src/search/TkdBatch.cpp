@@ -32,9 +32,17 @@ void TkdBatch::StartSearch(const std::string& Source, const std::string& Target,
     if (target.empty()) throw std::runtime_error("Unable to create directory");
     if (!sw::platform::DirectoryExists(target)) sw::platform::CreateDirectories(target);
 
-    auto cut = folder.rfind('/');
-    std::string mask = cut == std::string::npos ? folder : folder.substr(cut + 1);
-    folder.resize(cut == std::string::npos ? 0 : cut + 1);
+    // A source that names a folder (with or without its last "/") means the
+    // presentations in it: the folder with the default mask.
+    std::string mask;
+    if (!folder.empty() && sw::platform::DirectoryExists(folder)) {
+        if (folder.back() != '/') folder += '/';
+        mask = project_.SourceMask.empty() ? std::string("*") : project_.SourceMask;
+    } else {
+        auto cut = folder.rfind('/');
+        mask = cut == std::string::npos ? folder : folder.substr(cut + 1);
+        folder.resize(cut == std::string::npos ? 0 : cut + 1);
+    }
     bool start;
     {
         std::lock_guard guard(lock_);

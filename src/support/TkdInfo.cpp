@@ -33,3 +33,5 @@ TkdInfo::~TkdInfo() {
     std::lock_guard lock(storeLock_);
     SaveStoreLocked();
 }
+
+void TkdInfo::OpenFile(const std::string& Path) { opener_(Path); }

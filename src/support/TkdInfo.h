@@ -31,6 +31,9 @@ public:
     const std::int32_t InstallStamp;
 
     void OpenPage(const std::string& Kind, const std::string& Action, const std::string& Extra) override;
+    // A local file or folder (a result, a source, the target folder), handed
+    // to the same opener as the pages.
+    void OpenFile(const std::string& Path);
     // Sets (Value > 0) or raises a counter and saves the counters when they
     // changed. Counting is best effort: a file that cannot be written is passed over.
     void Tally(const std::string& Key, std::int32_t Value, std::int32_t Delta) override;

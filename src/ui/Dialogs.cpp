@@ -1,6 +1,8 @@
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace sw::ui {
@@ -19,6 +21,10 @@ std::string QtFilter(const std::string& Filter) {
 std::string QtDialogs::BrowseForFolder(const std::string& Initial) {
     const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), QString::fromStdString(Initial));
     return chosen.toStdString();
+}
+
+void QtDialogs::ShowError(const std::string& Title, const std::string& Message) {
+    QMessageBox::warning(QApplication::activeWindow(), QString::fromStdString(Title), QString::fromStdString(Message));
 }
 
 bool QtDialogs::OpenFiles(const std::string& Filter, std::string& Name, bool Multi) {

@@ -14,6 +14,9 @@ public:
     // The chosen folder, or "" when the user cancels (Initial is where the
     // browser opens).
     virtual std::string BrowseForFolder(const std::string& Initial) = 0;
+    // A failure the user must see (a save that did not happen): the message
+    // names the file and the cause.
+    virtual void ShowError(const std::string& Title, const std::string& Message) = 0;
 };
 
 // The real dialogs, on QFileDialog: OpenFiles starts in the folder of Name
@@ -23,6 +26,7 @@ public:
 class QtDialogs : public TkdDialogs {
 public:
     std::string BrowseForFolder(const std::string& Initial) override;
+    void ShowError(const std::string& Title, const std::string& Message) override;
     bool OpenFiles(const std::string& Filter, std::string& Name, bool Multi) override;
     bool SaveFile(const std::string& Filter, const std::string& DefaultExt, std::string& Name) override;
 };

@@ -10,9 +10,17 @@ TkdFrmBase::TkdFrmBase(QWidget* parent) : QMainWindow(parent) {
     QFont font = QFontDatabase::families().contains("Tahoma") ? QFont("Tahoma")
                                                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     setFont(font);
-    resize(Scaled(1200), Scaled(600));
+    const QSize wanted(Scaled(1200), Scaled(600));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(FirstPlace(wanted, screen->availableGeometry()));
+    else
+        resize(wanted);
+}
+
+QRect TkdFrmBase::FirstPlace(QSize Wanted, const QRect& Available) {
+    QRect place(QPoint(0, 0), Wanted.boundedTo(Available.size() * 0.9));
+    place.moveCenter(Available.center());
+    return place;
 }
 
 int TkdFrmBase::Scaled(int designPixels) const {

@@ -5,14 +5,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QUrl>
+#include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include "app/Usage.h"
 #include "engine/TkdConvertor.h"
@@ -74,7 +75,12 @@ TkdFrmMain::TkdFrmMain(TkdProject& Project, TkdInfo& Info, const TkdMatchBase* M
     project_.OpenDefault();
     UpdateTitle();
     daemon_.setSingleShot(true);
-    connect(&daemon_, &QTimer::timeout, this, [this] { AutoStart(); });
+    connect(&daemon_, &QTimer::timeout, this, [this] {
+        repeating_ = true;
+        AutoStart();
+        repeating_ = false;
+    });
+    connect(&statusTick_, &QTimer::timeout, this, &TkdFrmMain::UpdateStatus);
     connect(&runTick_, &QTimer::timeout, this, [this] {
         if (run_) run_->Tick();
     });
@@ -108,6 +114,8 @@ void TkdFrmMain::BuildComponents() {
     aView = MakeAction(this, "aView", "View", "View the convert result");
     aSearchConvert = MakeAction(this, "aSearchConvert", "Start", {});
     aPause = MakeAction(this, "aPause", "Pause", {});
+    aQuit = MakeAction(this, "aQuit", "&Quit", "Close the window");
+    aRecent = MakeAction(this, "aRecent", "&Recent Projects", "Open one of the projects opened lately");
     aOpen->setIcon(PictureOf(Picture::Open));
     aNew->setIcon(PictureOf(Picture::New));
     aConfig->setIcon(PictureOf(Picture::Config));
@@ -121,7 +129,16 @@ void TkdFrmMain::BuildComponents() {
     aOpen->setShortcut(QKeySequence::Open);
     aNew->setShortcut(QKeySequence::New);
     aSave->setShortcut(QKeySequence::Save);
+    aSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     aHelp->setShortcut(QKeySequence::HelpContents);
+    aQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    aRecent->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+    // The tool bar's buttons show their captions' accelerators (Alt+O for
+    // Open): a tool button takes its caption from the icon text.
+    for (QAction* a : {aOpen, aNew, aConfig, aSave, aSaveAs, aUpdate, aHelp, aHomePage, aSupports, aAbout})
+        a->setIconText(a->text());
+    addAction(aQuit);
+    addAction(aRecent);
 
     connect(aConvert, &QAction::triggered, this, &TkdFrmMain::aConvertExecute);
     connect(aStop, &QAction::triggered, this, &TkdFrmMain::aStopExecute);
@@ -139,6 +156,10 @@ void TkdFrmMain::BuildComponents() {
     connect(aView, &QAction::triggered, this, &TkdFrmMain::aViewExecute);
     connect(aSearchConvert, &QAction::triggered, this, &TkdFrmMain::aSearchConvertExecute);
     connect(aPause, &QAction::triggered, this, &TkdFrmMain::aPauseExecute);
+    connect(aQuit, &QAction::triggered, this, &QWidget::close);
+    connect(aRecent, &QAction::triggered, this, [this] {
+        if (tbOpen->isEnabled()) tbOpen->showMenu();
+    });
 
     // Tool bar: Open (with the recent projects), New, Config, Save, Save As |
     // Check Update | Help, Home, Support, About.
@@ -162,6 +183,10 @@ void TkdFrmMain::BuildComponents() {
     ToolBar->addAction(aUpdate);
     ToolBar->addSeparator();
     for (QAction* a : {aHelp, aHomePage, aSupports, aAbout}) ToolBar->addAction(a);
+    // Tab reaches the tool bar too; Space presses a button, and the Open
+    // button's arrow (or Alt+R) shows the recent projects.
+    for (QAction* a : ToolBar->actions())
+        if (QWidget* w = ToolBar->widgetForAction(a)) w->setFocusPolicy(Qt::TabFocus);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -209,6 +234,13 @@ void TkdFrmMain::BuildComponents() {
     // a least width, so one whose action changes (Convert, Pause) keeps its size.
     for (QPushButton* b : {bSource, bSourceFile, bTarget, bView}) b->setMinimumWidth(Scaled(48));
     for (QPushButton* b : {bSearch, bSearchConvert, bCreate}) b->setMinimumWidth(Scaled(76));
+    // Stop appears during a run in a place kept for it: no button moves
+    // under the pointer when a run starts or ends.
+    QSizePolicy keepPlace = bSearchConvert->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    bSearchConvert->setSizePolicy(keepPlace);
+    // The fields stay usable at the window's least size.
+    for (QLineEdit* e : {eSource, eTarget}) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 28);
     Wire(bSearch, aSearch);
     Wire(bView, aView);
     connect(bSource, &QPushButton::clicked, this, &TkdFrmMain::bSourceClick);
@@ -255,6 +287,7 @@ void TkdFrmMain::BuildComponents() {
 
     column->addWidget(pSource);
     column->addWidget(pTarget);
+    lViewer->setMinimumHeight(lViewer->fontMetrics().height() * 6);
     column->addWidget(lViewer, 1);
     setCentralWidget(central);
     setTabOrder(eSource, bSource);
@@ -266,7 +299,16 @@ void TkdFrmMain::BuildComponents() {
     setTabOrder(bTarget, bSearchConvert);
     setTabOrder(bSearchConvert, bCreate);
     setTabOrder(bCreate, bView);
-    statusBar();
+    statusText = new QLabel(this);
+    statusText->setObjectName("statusText");
+    statusText->setTextFormat(Qt::PlainText);
+    progress = new QProgressBar(this);
+    progress->setObjectName("progress");
+    progress->setMaximumWidth(Scaled(200));
+    progress->setMaximumHeight(statusText->sizeHint().height());
+    progress->setVisible(false);
+    statusBar()->addWidget(statusText, 1);  // a hint covers it while shown, then it is back
+    statusBar()->addPermanentWidget(progress);
     SetButtons(RunState::Idle);
 }
 
@@ -295,8 +337,11 @@ void TkdFrmMain::SetButtons(RunState State) {
         aSearchConvert->setEnabled(true);
         aSearch->setEnabled(true);
         Wire(bCreate, aConvert);
-        Wire(bSearchConvert, aSearchConvert);
-        bSearchConvert->setVisible(false);
+        // Between the repetitions of a Daemon run, Stop ends the repetitions.
+        const bool waiting = daemon_.isActive();
+        aStop->setEnabled(waiting);
+        Wire(bSearchConvert, waiting ? aStop : aSearchConvert);
+        bSearchConvert->setVisible(waiting);
     } else {
         aConvert->setEnabled(false);
         aSearchConvert->setEnabled(false);
@@ -327,6 +372,10 @@ void TkdFrmMain::showEvent(QShowEvent* event) {
         // After the show has been painted: the first run starts from the loop.
         QMetaObject::invokeMethod(this, [this] { AutoStart(); }, Qt::QueuedConnection);
     }
+}
+
+void TkdFrmMain::changeEvent(QEvent* event) {
+    TkdFrmBase::changeEvent(event);
 }
 
 void TkdFrmMain::closeEvent(QCloseEvent* event) {
@@ -408,37 +457,102 @@ void TkdFrmMain::SaveList(const std::string& FileName) const {
 
 // --- Search, convert, pause, stop, finish ---
 
-void TkdFrmMain::aSearchExecute() {
+void TkdFrmMain::aSearchExecute() { Search(); }
+
+bool TkdFrmMain::Search() {
     // A new list during a run would abandon the workers of the old one
     // (Return in the source field, say): it waits for the run's end.
-    if (Busy()) return;
+    if (Busy()) return false;
     if (eSource->text().isEmpty()) {
         eSource->setFocus();
         CannotStart("no source: the project has no Source option (for example Source=/in/*.ppt?)");
-        return;
+        return false;
     }
-    NewBatch();
     const std::string source = eSource->text().toStdString();
     if (platform::IsWebAddress(source)) {
+        NewBatch();
         AddByHand(source);
+        return true;
+    }
+    // A folder that is not there is a typo, not an empty list.
+    std::string folder;
+    try {
+        folder = platform::FileUrlToPath(source);
+    } catch (const platform::RemoteFileUrl& remote) {
+        CannotStart(remote.what());
+        return false;
+    }
+    if (!platform::DirectoryExists(folder)) folder = platform::FolderPart(folder);
+    if (!folder.empty() && !platform::DirectoryExists(folder)) {
+        CannotStart("the source folder \"" + folder + "\" does not exist (Source=" + source + ")");
+        return false;
+    }
+    // A list needs a target: the source's folder when none is given (AutoTarget).
+    SetDefaultTarget(folder);
+    if (eTarget->text().isEmpty()) {
+        eTarget->setFocus();
+        CannotStart("no target folder: the project has no Target option (for example Target=/out/)");
+        return false;
+    }
+    NewBatch();
+    batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
+    searchShown_ = false;
+    ShowStatus("Searching " + Q(batch_->Folder()) + " for " + Q(batch_->Mask()) + "\u2026");
+    statusTick_.start(100);
+    return true;
+}
+
+void TkdFrmMain::ShowStatus(const QString& Text) { statusText->setText(Text); }
+
+void TkdFrmMain::UpdateStatus() {
+    if (!batch_) {
+        statusTick_.stop();
         return;
     }
-    if (project_.AutoRun()) {
-        // A run by itself has nobody to look at an empty list: a folder
-        // that is not there ends it as the unattended run ends.
-        std::string folder;
-        try {
-            folder = platform::FolderPart(platform::FileUrlToPath(source));
-        } catch (const platform::RemoteFileUrl& remote) {
-            CannotStart(remote.what());
-            return;
-        }
-        if (!folder.empty() && !platform::DirectoryExists(folder)) {
-            CannotStart("the source folder \"" + folder + "\" does not exist (Source=" + source + ")");
-            return;
-        }
+    const int found = batch_->Count();
+    const bool searching = !batch_->IsFinished();
+    if (run_ && state_ != RunState::Idle) {
+        const TkdRun::Counts done = run_->Outcomes();
+        const int finished = done.Converted + done.Skipped + done.Failed;
+        ShowStatus(QString("Found %1 \u00b7 converted %2 \u00b7 failed %3 \u00b7 skipped %4")
+                       .arg(found)
+                       .arg(done.Converted)
+                       .arg(done.Failed)
+                       .arg(done.Skipped));
+        // The total is known once the search has finished; until then the bar only moves.
+        progress->setRange(0, searching ? 0 : std::max(found, 1));
+        if (!searching) progress->setValue(std::min(finished, found));
+        progress->setVisible(true);
+        return;
     }
-    batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
+    if (searching) {
+        ShowStatus(QString("Searching %1 for %2\u2026 %3 found").arg(Q(batch_->Folder()), Q(batch_->Mask())).arg(found));
+        return;
+    }
+    statusTick_.stop();
+    if (searchShown_) return;
+    searchShown_ = true;
+    const QString where = Q(batch_->Folder()) + (batch_->Subfolders() ? " and its sub-folders" : "");
+    if (found == 0)
+        ShowStatus("No presentations matching " + Q(batch_->Mask()) + " in " + where);
+    else
+        ShowStatus(QString("%1 presentation%2 matching %3 in %4")
+                       .arg(found)
+                       .arg(found == 1 ? "" : "s")
+                       .arg(Q(batch_->Mask()), where));
+}
+
+void TkdFrmMain::ShowSummary() {
+    if (!run_) return;
+    const TkdRun::Counts done = run_->Outcomes();
+    QString text = QString("%1 converted").arg(done.Converted);
+    if (done.Skipped > 0) text += QString(", %1 skipped").arg(done.Skipped);
+    text += QString(", %1 failed in %2 s").arg(done.Failed).arg(runClock_.elapsed() / 1000.0, 0, 'f', 1);
+    if (stopped_) text = "Stopped: " + text;
+    if (batch_ && done.Converted + done.Skipped + done.Failed == 0 && batch_->Count() == 0 && !batch_->Folder().empty())
+        text = "No presentations matching " + Q(batch_->Mask()) + " in " + Q(batch_->Folder());
+    ShowStatus(text);
+    progress->setVisible(false);
 }
 
 bool TkdFrmMain::CheckTarget() {
@@ -476,10 +590,11 @@ void TkdFrmMain::aConvertExecute() {
     // Convert works on what the fields say: a list made from another source
     // (or with sub-folders otherwise), or one used up, is made again.
     const bool listIsOld = batch_ && (eSource->text() != listSource_ || cSubdir->isChecked() != listSubdir_);
-    if (!batch_ || listIsOld || batch_->IsExhausted()) aSearchExecute();
-    if (!batch_ || exitStatus_ == kExitCannotStart) {
-        if (exitStatus_ != kExitCannotStart) AfterRun();
-        return;
+    if (!batch_ || listIsOld || batch_->IsExhausted()) {
+        if (!Search()) {
+            if (exitStatus_ != kExitCannotStart) AfterRun();
+            return;
+        }
     }
     ReleaseChain();  // a paused run's chain has ended; the new one goes on with the same list
     options_->TakeOptionsFrom(project_);  // the options as the run starts (Config, Open since the search)
@@ -488,6 +603,9 @@ void TkdFrmMain::aConvertExecute() {
     run_ = std::make_unique<TkdRun>(*batch_, info_, dispatcher_);
     run_->OnOutcome = [this, batch = batch_.get()](TkdNode& node) { ItemConverted(*batch, node); };
     run_->OnEnd = [this] { OnFinish(); };
+    // A Daemon's repetitions open the failure report once, not every time.
+    if (!repeating_) failureReported_ = false;
+    run_->ReportFailures = !failureReported_;
     const std::string logFile = project_.AutoRun() ? project_.Value("LogFile") : std::string();
     if (!run_->OpenLog(logFile, TkdLogStyle::Window)) {
         run_.reset();
@@ -496,6 +614,11 @@ void TkdFrmMain::aConvertExecute() {
     }
     SetState(RunState::Running);
     stopRequested_ = false;
+    runClock_.start();
+    progress->setRange(0, 0);
+    progress->setVisible(true);
+    UpdateStatus();
+    statusTick_.start(100);
     run_->Start(eTarget->text().toStdString());
     // Should a worker's end not reach the window (no memory to post it), the
     // run still ends once every worker has.
@@ -516,7 +639,12 @@ void TkdFrmMain::aPauseExecute() {
 
 void TkdFrmMain::aStopExecute() {
     stopRequested_ = true;
-    daemon_.stop();
+    if (daemon_.isActive()) {
+        // Waiting for the next repetition: there will be none.
+        daemon_.stop();
+        SetButtons(state_);
+        ShowStatus("Stopped; " + statusText->text());
+    }
     if (!run_ || state_ != RunState::Running) return;
     SetState(RunState::Ending);
     if (batch_) batch_->Terminate();
@@ -526,7 +654,11 @@ void TkdFrmMain::aStopExecute() {
 
 void TkdFrmMain::OnFinish() {
     runTick_.stop();
+    statusTick_.stop();
     SetState(RunState::Idle);
+    ShowSummary();
+    searchShown_ = true;
+    if (batch_ && batch_->Failed() > 0) failureReported_ = true;
     // The exit status of a run by itself, as the unattended run gives it.
     if (run_) {
         if (!run_->NotStarted().empty()) {
@@ -550,7 +682,13 @@ void TkdFrmMain::OnFinish() {
 }
 
 void TkdFrmMain::CannotStart(const std::string& Why) {
-    if (!project_.AutoRun()) return;  // the user sees the field and fills it in
+    if (!project_.AutoRun()) {
+        // The user sees the reason and the field.
+        QString text = Q(Why);
+        if (!text.isEmpty()) text[0] = text[0].toUpper();
+        ShowStatus(text);
+        return;
+    }
     exitStatus_ = kExitCannotStart;
     std::fprintf(stderr, "slidewright: %s\n", Why.c_str());
     AfterRun();
@@ -566,6 +704,7 @@ void TkdFrmMain::AfterRun() {
     }
     // The next attempt comes from the loop after the interval: attempts never nest.
     if (!stopRequested_) daemon_.start(project_.Daemon());
+    SetButtons(state_);
 }
 
 void TkdFrmMain::aViewExecute() {
@@ -573,7 +712,7 @@ void TkdFrmMain::aViewExecute() {
         eTarget->setFocus();
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(eTarget->text()));
+    info_.OpenFile(eTarget->text().toStdString());
 }
 
 // --- Project actions ---
@@ -601,14 +740,22 @@ void TkdFrmMain::aConfigExecute() {
     UpdateTitle();
 }
 
-void TkdFrmMain::aSaveExecute() {
-    project_.SaveProject();
+void TkdFrmMain::SaveShowingErrors(const char* What, const std::function<void()>& Save) {
+    try {
+        Save();
+    } catch (const std::exception& error) {
+        ShowStatus(Q(error.what()));
+        dialogs_.ShowError(What, error.what());
+    }
     UpdateTitle();
 }
 
+void TkdFrmMain::aSaveExecute() {
+    SaveShowingErrors("Save the project", [this] { project_.SaveProject(); });
+}
+
 void TkdFrmMain::aSaveAsExecute() {
-    project_.SaveProjectAs();
-    UpdateTitle();
+    SaveShowingErrors("Save the project as", [this] { project_.SaveProjectAs(); });
 }
 
 void TkdFrmMain::pm2Popup() {
@@ -682,17 +829,31 @@ void TkdFrmMain::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
+QWidget* TkdFrmMain::DropTarget(const QPoint& At) const {
+    QWidget* on = childAt(At);
+    while (on && on != lViewer && on != eSource && on != eTarget) on = on->parentWidget();
+    return on;
+}
+
 void TkdFrmMain::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    // The cursor says "copy" only where a drop is taken: the list, the
+    // fields, and a project file anywhere.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool project = urls.size() == 1 && urls.front().isLocalFile() &&
+                         project_.IsProjectFile(urls.front().toLocalFile().toStdString());
+    if (!urls.isEmpty() && (project || DropTarget(event->position().toPoint())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TkdFrmMain::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
         paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
-    QWidget* on = childAt(event->position().toPoint());
-    while (on && on != lViewer && on != eSource && on != eTarget) on = on->parentWidget();
-    if (on && !paths.empty()) {
+    QWidget* on = DropTarget(event->position().toPoint());
+    const bool project = paths.size() == 1 && project_.IsProjectFile(paths.front());
+    if ((on || project) && !paths.empty()) {
         event->acceptProposedAction();
         DropFiles(on, paths);
     }
@@ -738,12 +899,13 @@ void TkdFrmMain::OpenSelected(bool FolderOnly) {
         if (index.row() < first.row()) first = index;
     std::string path = first.data().toString().toStdString();
     if (FolderOnly) path = platform::FolderPart(path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    info_.OpenFile(path);
 }
 
 void TkdFrmMain::ExportList1Click() {
     std::string name;
-    if (dialogs_.SaveFile("Log File|*.log", ".log", name)) SaveList(name);
+    if (!dialogs_.SaveFile("Log File|*.log", ".log", name)) return;
+    SaveShowingErrors("Export the list", [this, &name] { SaveList(name); });
 }
 
 }  // namespace sw::ui

@@ -1,8 +1,11 @@
 #pragma once
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -116,6 +119,11 @@ public:
     QAction *aConvert, *aStop, *aOpen, *aNew, *aConfig, *aSave, *aSaveAs, *aUpdate, *aHelp, *aHomePage,
         *aSupports, *aAbout, *aSearch, *aView, *aSearchConvert, *aPause;
     QAction *ViewSource1, *OpenSource1, *ViewOutput1, *ExportList1, *BrowseFiles1;
+    QAction *aQuit, *aRecent;
+    // The status bar: what the last action found or did (hidden while a hint
+    // is shown), and the run's progress.
+    QLabel* statusText;
+    QProgressBar* progress;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,11 +131,25 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildComponents();
     void UpdateTitle();
+    // Makes a new list from the fields and starts its search; false (and the
+    // reason in the status bar) when the fields name nothing to search.
+    bool Search();
+    void ShowStatus(const QString& Text);
+    // The status bar during a search or a run: counts and progress.
+    void UpdateStatus();
+    // The run's last word in the status bar: what it converted and how long it took.
+    void ShowSummary();
+    // Saves through `Save`; a failure is shown with the file and the cause.
+    void SaveShowingErrors(const char* What, const std::function<void()>& Save);
+    // The control that takes files dropped at `At` (window coordinates):
+    // the list or a field; null elsewhere.
+    QWidget* DropTarget(const QPoint& At) const;
     void NewBatch();
     void AutoStart();
     void AfterRun();
@@ -172,6 +194,11 @@ private:
     bool stopped_ = false;                 // set by Stop (not Pause): the ending run's list is let go
     bool shown_ = false;
     QTimer daemon_;
+    QTimer statusTick_;                    // counts and progress, ten times a second at most
+    QElapsedTimer runClock_;
+    bool searchShown_ = true;              // the end of the current list's search has been told
+    bool repeating_ = false;               // the run starting now is a Daemon repetition
+    bool failureReported_ = false;         // a failure report has opened since the user started
     std::unique_ptr<class TkdFrmCfg> config_;
 };
 

@@ -52,6 +52,16 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 }  // namespace
 
+void NameTheApplication(const std::string& Version) {
+    QApplication::setApplicationName("slidewright");
+    QApplication::setApplicationVersion(QString::fromStdString(Version));
+    // The desktop entry that belongs to the window (its WM_CLASS is "slidewright",
+    // the entry's StartupWMClass), and the window's picture: the theme's icon
+    // of the entry when the desktop has it, else the program's own.
+    QGuiApplication::setDesktopFileName("org.slidewright.Converter");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.slidewright.Converter", PictureOf(Picture::Product)));
+}
+
 int RunWindow(TkdStartup& Startup) {
     TkdProject& project = Startup.Project;
     const bool pureConsole = project.PureConsole();
@@ -80,14 +90,7 @@ int RunWindow(TkdStartup& Startup) {
     int argc = 1;
     char* argv[] = {exe.data(), nullptr};
     TkdApplication application(argc, argv, Startup.Info);
-    QApplication::setApplicationName("slidewright");
-    QApplication::setApplicationDisplayName(QString::fromStdString(project.Title));
-    QApplication::setApplicationVersion(QString::fromStdString(project.Version));
-    // The desktop entry that belongs to the window (its WM_CLASS is "slidewright",
-    // the entry's StartupWMClass), and the window's picture: the theme's icon
-    // of the entry when the desktop has it, else the program's own.
-    QGuiApplication::setDesktopFileName("org.slidewright.Converter");
-    QApplication::setWindowIcon(QIcon::fromTheme("org.slidewright.Converter", PictureOf(Picture::Product)));
+    NameTheApplication(project.Version);
 
     QtDialogs dialogs;
     TkdFrmPres2DocAbout* aboutWindow = nullptr;

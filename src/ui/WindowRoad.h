@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/Startup.h"
 
 namespace sw::ui {
@@ -10,5 +12,10 @@ namespace sw::ui {
 // needs no display: it runs on Qt's offscreen platform, fully transparent.
 // Without a display otherwise: one line on standard error and exit code 2.
 int RunWindow(TkdStartup& Startup);
+
+// The application's name, version, desktop entry and icon. No display name is
+// set: the platform would append it to every window's title, which already
+// names the product.
+void NameTheApplication(const std::string& Version);
 
 }  // namespace sw::ui

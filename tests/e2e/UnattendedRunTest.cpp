@@ -141,6 +141,21 @@ TEST(UnattendedRun, EmptyFolderAndZeroThreadsStillEndCleanly) {
     EXPECT_EQ(CountersWithoutVersion(t.program), (Lines{"v=2", "R=2", "C=2", "A=1", "S=1", "F=0"}));
 }
 
+TEST(UnattendedRun, AFolderWithoutAMaskMeansThePresentationsInIt) {
+    Tree t;
+    t.tmp.write("in/talk.pptx", sw::test::exampleTalkPptx());
+    t.tmp.write("in/old.ppt", sw::test::examplePpt());
+    t.tmp.write("in/notes.txt", "not a presentation");
+    for (const std::string& source : {t.In(), t.tmp.dir() + "in"}) {
+        std::filesystem::remove_all(t.Out());
+        const auto result = t.program.Run("-P:Source=" + source + ",Target=" + t.Out() + ",PureConsole=1");
+        EXPECT_EQ(result.exitCode, 0) << source << "\n" << result.err;
+        EXPECT_TRUE(std::filesystem::exists(t.Out() + "talk.rtf")) << source;
+        EXPECT_TRUE(std::filesystem::exists(t.Out() + "old.rtf")) << source;
+        EXPECT_FALSE(std::filesystem::exists(t.Out() + "notes.rtf")) << source;
+    }
+}
+
 TEST(UnattendedRun, EveryFileFailingStillExitsZeroAndReportsTheDistinctMessages) {
     Tree t;
     t.tmp.write("in/what?.ppt", "plain text, not a presentation");

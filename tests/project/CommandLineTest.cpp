@@ -61,7 +61,7 @@ TEST(CommandLine, PlainPathsAreProjectsOnlyWithTheExactExtension) {
     const std::string upper = f.tmp.write("JOB.BATCH-PRES2DOC", "Source=/never\r\n").string();
     TkdProject& q = f.Make(upper);
     q.ParseCommandLine();
-    EXPECT_EQ(q.ProjectFile, "");
+    EXPECT_EQ(q.ProjectFile, f.DefaultProject());  // the default project, not the upper-case name
     EXPECT_EQ(q.Source(), upper);  // taken as a source path
     EXPECT_EQ(q.Target(), f.tmp.dir());
 
@@ -71,18 +71,20 @@ TEST(CommandLine, PlainPathsAreProjectsOnlyWithTheExactExtension) {
     r.ParseCommandLine();
     EXPECT_EQ(r.Source(), deck);
     EXPECT_EQ(r.Target(), f.tmp.dir() + "decks/");
-    // The window's own OpenDefault then opens the default project over it.
+    // The window's own OpenDefault opens the default project under it: the
+    // path stays the source, and its folder the target.
     r.OpenDefault();
     EXPECT_EQ(r.ProjectFile, f.DefaultProject());
-    EXPECT_EQ(r.Target(), "/kept/");
+    EXPECT_EQ(r.Source(), deck);
+    EXPECT_EQ(r.Target(), f.tmp.dir() + "decks/");
 }
 
-TEST(CommandLine, ProjectFileDoesNotOverrideAnExistingTarget) {
+TEST(CommandLine, APathTakesItsFolderAsTheTargetUnlessAutoTargetIsOff) {
     sw::test::ProjectFixture f;
     TkdProject& p = f.Make(f.tmp.dir() + "talk.ppt");
     p.SetValue("Target", "/out/");
     p.ParseCommandLine();
-    EXPECT_EQ(p.Target(), "/out/");
+    EXPECT_EQ(p.Target(), f.tmp.dir());
     p.AutoTarget = false;
     p.SetValue("Target", "");
     p.OpenProject(true);

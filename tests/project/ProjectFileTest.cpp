@@ -146,7 +146,7 @@ TEST(ProjectFile, DialogsForOpenAndSaveAs) {
 
     p.OpenProject(false);  // cancelled: nothing changes
     EXPECT_EQ(p.Source(), "/x");
-    EXPECT_EQ(dialogs.lastFilter, "Slidewright Project|*.batch-pres2doc|PowerPoint Workbook (*.ppt;*.pptx)|*.ppt;*.pptx");
+    EXPECT_EQ(dialogs.lastFilter, "Slidewright Project|*.batch-pres2doc|Presentations|*.ppt;*.pptx;*.pptm|All files|*");
 
     p.SaveProject();  // no project file yet: Save As, cancelled
     EXPECT_EQ(p.ProjectFile, "");

@@ -96,10 +96,14 @@ TEST_F(BatchSearch, FileAddressesAreSearchedAsPaths) {
     EXPECT_EQ(Search("file://localhost" + In() + "my%20deck/*.ppt?", false), (Names{"my deck/a.ppt"}));
 }
 
-TEST_F(BatchSearch, MissingFolderOrMissingMaskListsNothingAndFinishes) {
+TEST_F(BatchSearch, MissingFolderListsNothingAndAFolderWithoutAMaskListsItsPresentations) {
     File("a.ppt");
+    File("b.pptx");
+    File("notes.txt");
     EXPECT_EQ(Search(tree.dir() + "nowhere/*.ppt", true), Names{});
-    EXPECT_EQ(Search(In(), true), Names{});  // no mask part
+    // A folder named without a mask, with or without its last "/": the default mask.
+    EXPECT_EQ(Search(In(), true), (Names{"a.ppt", "b.pptx"}));
+    EXPECT_EQ(Search(In().substr(0, In().size() - 1), true), (Names{"a.ppt", "b.pptx"}));
 }
 
 // Root reads every folder whatever its permissions, so the search runs in a

@@ -174,8 +174,8 @@ private slots:
 
         w.window->eSource->setText(QString::fromStdString(w.tmp.dir() + "missing/*.ppt?"));
         w.window->aConvertExecute();
-        QVERIFY(w.WaitIdle());
-        QCOMPARE(w.Rows(), 0);  // nothing old converted into the target
+        QCOMPARE(w.window->State(), TkdFrmMain::RunState::Idle);  // refused: nothing old converted again
+        QVERIFY(w.window->statusText->text().contains("missing/\" does not exist"));
 
         Gate gate(0);
         ConvertThrough(w, gate);

@@ -21,13 +21,20 @@ using sw::ui::TkdFrmMain;
 // Answers every dialog as the test says; nothing waits for a person.
 struct ScriptedDialogs : sw::ui::TkdDialogs {
     std::string folder, files, saveAs;  // "" answers as Cancel would
+    std::vector<std::string> errors;    // the messages shown, as "Title: Message"
+    int opens = 0, saves = 0;           // OpenFiles and SaveFile asked
     std::string BrowseForFolder(const std::string&) override { return folder; }
+    void ShowError(const std::string& Title, const std::string& Message) override {
+        errors.push_back(Title + ": " + Message);
+    }
     bool OpenFiles(const std::string&, std::string& Name, bool) override {
+        ++opens;
         if (files.empty()) return false;
         Name = files;
         return true;
     }
     bool SaveFile(const std::string&, const std::string&, std::string& Name) override {
+        ++saves;
         if (saveAs.empty()) return false;
         Name = saveAs;
         return true;
