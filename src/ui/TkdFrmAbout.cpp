@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "project/TkdProject.h"
 #include "ui/Pictures.h"
 
@@ -70,7 +72,19 @@ void TkdFrmAbout::FormShow() {
 
 void TkdFrmAbout::mousePressEvent(QMouseEvent*) { close(); }
 
-void TkdFrmAbout::keyPressEvent(QKeyEvent*) { close(); }
+void TkdFrmAbout::keyPressEvent(QKeyEvent* event) {
+    // A key that types something, Enter or Escape; a modifier key alone
+    // (Shift, Ctrl, Alt, the Windows key) or a shortcut that types nothing
+    // printable leaves the window open.
+    const QString typed = event->text();
+    const bool types = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    const int key = event->key();
+    if (types || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        close();
+        return;
+    }
+    event->ignore();
+}
 
 bool TkdFrmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {

@@ -7,7 +7,8 @@ class TkdProject;
 namespace sw::ui {
 
 // The About window: borderless, slightly translucent (200 of 255), the
-// product's name and version on blue; closed by a click anywhere or any key.
+// product's name and version on blue; closed by a click anywhere, a key that
+// types something, Enter or Escape (not by a modifier key alone).
 // The texts are set on its first show only.
 class TkdFrmAbout : public QDialog {
     Q_OBJECT

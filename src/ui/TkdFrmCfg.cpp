@@ -9,7 +9,11 @@
 namespace sw::ui {
 
 TkdFrmCfg::TkdFrmCfg(TkdProject& Project, TkdInfo& Info, QWidget* parent)
-    : QDialog(parent), project_(Project), info_(Info) {
+    // A dialog's frame: a title and a close box, no minimise or maximise box.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      project_(Project),
+      info_(Info) {
     setObjectName("kdFrmCfg");
     setWindowTitle("Config");
     txtCfg = new QPlainTextEdit(this);

@@ -10,8 +10,9 @@ namespace sw::ui {
 
 // The options editor: the whole option list of the project as text, one
 // "Name=Value" line each, including the options without a control in the
-// main window. Shown modally; fixed size; neither button answers Enter or
-// Escape. Only Ok changes anything.
+// main window. Shown modally; fixed size, with a close box and no minimise
+// or maximise box; neither button answers Enter or Escape. Only Ok changes
+// anything.
 class TkdFrmCfg : public QDialog {
     Q_OBJECT
 public:
