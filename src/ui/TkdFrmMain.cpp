@@ -116,16 +116,7 @@ void TkdFrmMain::BuildComponents() {
     aPause = MakeAction(this, "aPause", "Pause", {});
     aQuit = MakeAction(this, "aQuit", "&Quit", "Close the window");
     aRecent = MakeAction(this, "aRecent", "&Recent Projects", "Open one of the projects opened lately");
-    aOpen->setIcon(PictureOf(Picture::Open));
-    aNew->setIcon(PictureOf(Picture::New));
-    aConfig->setIcon(PictureOf(Picture::Config));
-    aSave->setIcon(PictureOf(Picture::Save));
-    aSaveAs->setIcon(PictureOf(Picture::SaveAs));
-    aUpdate->setIcon(PictureOf(Picture::Update));
-    aHelp->setIcon(PictureOf(Picture::Help));
-    aHomePage->setIcon(PictureOf(Picture::Home));
-    aSupports->setIcon(PictureOf(Picture::Support));
-    aAbout->setIcon(PictureOf(Picture::About));
+    SetPictures();
     aOpen->setShortcut(QKeySequence::Open);
     aNew->setShortcut(QKeySequence::New);
     aSave->setShortcut(QKeySequence::Save);
@@ -222,6 +213,7 @@ void TkdFrmMain::BuildComponents() {
     cSubdir = new QCheckBox("Su&b folders", pSource);
     cSubdir->setObjectName("cSubdir");
     cSubdir->setLayoutDirection(Qt::RightToLeft);  // the caption left of the box
+    FrameIndicator(cSubdir);                        // visible on a dark palette too
     pSource->layout()->addWidget(cSubdir);
     bSearch = button(pSource, "bSearch", {}, {});
 
@@ -374,8 +366,26 @@ void TkdFrmMain::showEvent(QShowEvent* event) {
     }
 }
 
+void TkdFrmMain::SetPictures() {
+    const std::pair<QAction*, Picture> pictures[] = {
+        {aOpen, Picture::Open},     {aNew, Picture::New},        {aConfig, Picture::Config},
+        {aSave, Picture::Save},     {aSaveAs, Picture::SaveAs},  {aUpdate, Picture::Update},
+        {aHelp, Picture::Help},     {aHomePage, Picture::Home},  {aSupports, Picture::Support},
+        {aAbout, Picture::About},
+    };
+    for (const auto& [action, picture] : pictures) action->setIcon(PictureOf(picture));
+}
+
 void TkdFrmMain::changeEvent(QEvent* event) {
     TkdFrmBase::changeEvent(event);
+    // A new palette or icon theme (the desktop switched to dark): the
+    // pictures are drawn again for it.
+    const QEvent::Type type = event->type();
+    if (lViewer && (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange || type == QEvent::ThemeChange)) {  // once built
+        ForgetPictures();
+        SetPictures();
+        lViewer->viewport()->update();
+    }
 }
 
 void TkdFrmMain::closeEvent(QCloseEvent* event) {

@@ -113,7 +113,7 @@ public:
     QPushButton* bView;
     QPushButton* bSearchConvert;
     QPushButton* bCreate;
-    QTreeView* lViewer;  // a view of the list's model: one row per entry
+    QTreeView* lViewer = nullptr;  // a view of the list's model: one row per entry
     QMenu* pm1;
     QMenu* pm2;
     QAction *aConvert, *aStop, *aOpen, *aNew, *aConfig, *aSave, *aSaveAs, *aUpdate, *aHelp, *aHomePage,
@@ -136,6 +136,8 @@ protected:
 
 private:
     void BuildComponents();
+    // The tool bar's pictures, for the palette of the moment.
+    void SetPictures();
     void UpdateTitle();
     // Makes a new list from the fields and starts its search; false (and the
     // reason in the status bar) when the fields name nothing to search.
