@@ -14,7 +14,9 @@ void OutlineModel::beginSlide(int number, bool hidden) {
     push(hidden ? Op::BeginHiddenSlide : Op::BeginSlide, static_cast<std::uint32_t>(number));
 }
 void OutlineModel::endSlide() { push(Op::EndSlide); }
-void OutlineModel::beginTextBlock(BlockRole role) { push(role == BlockRole::Title ? Op::BeginTitle : Op::BeginBody); }
+void OutlineModel::beginTextBlock(BlockRole role) {
+    push(role == BlockRole::Title ? Op::BeginTitle : role == BlockRole::Notes ? Op::BeginNotes : Op::BeginBody);
+}
 void OutlineModel::endTextBlock() { push(Op::EndTextBlock); }
 void OutlineModel::beginParagraph(int level) { push(Op::BeginParagraph, static_cast<std::uint32_t>(level)); }
 void OutlineModel::endParagraph() { push(Op::EndParagraph); }
@@ -76,6 +78,7 @@ void OutlineModel::replay(OutlineSink& sink) const {
         case Op::EndSlide: sink.endSlide(); break;
         case Op::BeginTitle: sink.beginTextBlock(BlockRole::Title); break;
         case Op::BeginBody: sink.beginTextBlock(BlockRole::Body); break;
+        case Op::BeginNotes: sink.beginTextBlock(BlockRole::Notes); break;
         case Op::EndTextBlock: sink.endTextBlock(); break;
         case Op::BeginParagraph: sink.beginParagraph(static_cast<int>(e.a)); break;
         case Op::EndParagraph: sink.endParagraph(); break;

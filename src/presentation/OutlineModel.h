@@ -65,7 +65,7 @@ public:
 private:
     enum class Op : std::uint8_t {
         BeginPresentation, EndPresentation, BeginSlide, BeginHiddenSlide, EndSlide,
-        BeginTitle, BeginBody, EndTextBlock, BeginParagraph, EndParagraph,
+        BeginTitle, BeginBody, BeginNotes, EndTextBlock, BeginParagraph, EndParagraph,
         BeginRun, EndRun, Text, Tab, LineBreak,
     };
     struct Event {

@@ -5,7 +5,8 @@
 
 namespace sw::pres {
 
-enum class BlockRole { Title, Body };
+// Notes: the speaker notes of the slide (the notes page's body text).
+enum class BlockRole { Title, Body, Notes };
 
 // The events a reader emits for the outline of a presentation, strictly
 // paired and nested:
@@ -13,8 +14,10 @@ enum class BlockRole { Title, Body };
 //   presentation > slide > text block > paragraph > run > text / tab / line break
 //
 // Per slide, the readers emit the title block(s) first and then the body
-// blocks in the order of the slide's shapes. Title paragraphs have level 0,
-// body paragraphs 1..8 (the paragraph's indent level + 1, capped at 8).
+// blocks in the order of the slide's shapes; when notes are read
+// (ReadOptions::notes), the slide's speaker notes follow as one Notes block.
+// Title paragraphs have level 0, body and notes paragraphs 1..8 (the
+// paragraph's indent level + 1, capped at 8).
 // Text is UTF-8 and holds no control characters: tabs and line breaks are
 // events of their own, paragraph ends are endParagraph.
 class OutlineSink {

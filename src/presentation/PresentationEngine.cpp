@@ -34,7 +34,7 @@ EngineError fileError(ErrorKind kind, const ByteSource& source, const std::strin
 
 }  // namespace
 
-std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
+std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source, const ReadOptions& options) {
     auto model = std::make_unique<OutlineModel>();
     bool vba = false;
     std::vector<PassedOverPart> passedOver;
@@ -44,12 +44,12 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
     // passed on as std::bad_alloc, for the caller to report as such.
     switch (signature(source)) {
     case FileKind::Package: {
-        PptxInfo info = readPptx(source, *model);
+        PptxInfo info = readPptx(source, *model, options);
         vba = info.hasVbaProject;
         passedOver = std::move(info.passedOver);
         break;
     }
-    case FileKind::CompoundFile: vba = readPpt(source, *model).hasVbaProject; break;
+    case FileKind::CompoundFile: vba = readPpt(source, *model, options).hasVbaProject; break;
     default:
         throw fileError(ErrorKind::NotAPresentation, source,
                         source.size() == 0 ? "is not a presentation: the file is empty"
@@ -59,9 +59,9 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source) {
     return std::make_unique<OpenedPresentation>(std::move(model), vba, std::move(passedOver));
 }
 
-std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file) {
+std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file, const ReadOptions& options) {
     auto source = openFileSource(file);
-    return openPresentation(*source);
+    return openPresentation(*source, options);
 }
 
 }  // namespace sw::pres

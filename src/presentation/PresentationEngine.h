@@ -6,6 +6,7 @@
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
 #include "presentation/PassedOverPart.h"
+#include "presentation/ReadOptions.h"
 
 namespace sw::pres {
 
@@ -56,8 +57,8 @@ private:
 // unsupported format, too large), and std::bad_alloc when memory runs out:
 // a part that could not be read for want of memory is never passed over as
 // damaged.
-std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file);
+std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file, const ReadOptions& options = {});
 // The same from bytes; `source.name()` is used in messages.
-std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source);
+std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source, const ReadOptions& options = {});
 
 }  // namespace sw::pres

@@ -18,7 +18,7 @@ void TraceSink::beginSlide(int number, bool hidden) {
 }
 void TraceSink::endSlide() { --depth_; }
 void TraceSink::beginTextBlock(BlockRole role) {
-    line(role == BlockRole::Title ? "title" : "body");
+    line(role == BlockRole::Title ? "title" : role == BlockRole::Notes ? "notes" : "body");
     ++depth_;
 }
 void TraceSink::endTextBlock() { --depth_; }

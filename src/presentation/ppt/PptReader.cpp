@@ -106,7 +106,7 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
 
 }  // namespace ppt
 
-PptInfo readPpt(const ByteSource& source, OutlineSink& sink) {
+PptInfo readPpt(const ByteSource& source, OutlineSink& sink, const ReadOptions& /*options*/) {
     CompoundFile file(source);
     try {
         PptStreams streams = PptStreams::load(file);

@@ -1,6 +1,7 @@
 #pragma once
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
+#include "presentation/ReadOptions.h"
 
 namespace sw::pres {
 
@@ -23,6 +24,6 @@ struct PptInfo {
 // (NotAPresentation). Nothing reaches the sink when the file is damaged.
 // A sink that refuses the outline as past its cap (OutlineTooLarge) makes
 // it a TooLarge EngineError with the source name in front.
-PptInfo readPpt(const ByteSource& source, OutlineSink& sink);
+PptInfo readPpt(const ByteSource& source, OutlineSink& sink, const ReadOptions& options = {});
 
 }  // namespace sw::pres

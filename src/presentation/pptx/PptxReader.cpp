@@ -157,7 +157,7 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
 
 }  // namespace
 
-PptxInfo readPptx(const ByteSource& source, OutlineSink& sink) {
+PptxInfo readPptx(const ByteSource& source, OutlineSink& sink, const ReadOptions& /*options*/) {
     try {
         return readPackage(source, sink);
     } catch (const OutlineTooLarge& e) {

@@ -4,6 +4,7 @@
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
 #include "presentation/PassedOverPart.h"
+#include "presentation/ReadOptions.h"
 
 namespace sw::pres {
 
@@ -20,6 +21,6 @@ struct PptxInfo {
 // damaged part that only carries formatting is passed over instead and
 // listed in the result. A sink that refuses the outline as past its cap
 // (OutlineTooLarge) makes it a TooLarge EngineError naming the file.
-PptxInfo readPptx(const ByteSource& source, OutlineSink& sink);
+PptxInfo readPptx(const ByteSource& source, OutlineSink& sink, const ReadOptions& options = {});
 
 }  // namespace sw::pres

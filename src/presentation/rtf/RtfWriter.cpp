@@ -113,6 +113,14 @@ void RtfWriter::beginParagraph(int level) {
     }
     if (!headingWritten_) writeEmptyHeading();
     closeHeading();
+    if (role_ == BlockRole::Notes) {
+        // Speaker notes: plain paragraphs after the slide's outline, indented
+        // by their level but outside the outline.
+        body_ += "\\pard\\plain";
+        if (level > 1) appendControl(body_, "\\li", (std::min(level, kMaxLevel) - 1) * kIndentPerLevel);
+        body_ += ' ';
+        return;
+    }
     openParagraph(std::max(level, 1));
 }
 

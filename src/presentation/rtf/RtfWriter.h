@@ -15,7 +15,8 @@ namespace sw::pres {
 // Writes the outline as an RTF document: one "heading 1" paragraph per slide
 // (its title, empty when the slide has none; several title paragraphs are
 // joined with line breaks so re-importing gives one slide), body paragraphs
-// as "heading 2".."heading 9" with matching outline levels and indents. The
+// as "heading 2".."heading 9" with matching outline levels and indents, and
+// speaker notes as plain paragraphs after them (no outline level). The
 // body is collected first because the font and colour tables must precede
 // it; the document goes to the stream, or is appended to the string, at
 // endPresentation. The string costs one copy of the document less.
