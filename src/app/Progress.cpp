@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "platform/LogText.h"
+#include "platform/Utf8.h"
 
 TkdProgress::TkdProgress(int Fd) : fd_(Fd), active_(::isatty(Fd) == 1), start_(std::chrono::steady_clock::now()) {}
 
@@ -29,7 +33,88 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// The columns one code point takes: two for the wide East Asian ranges and
+// the pictographs that terminals draw wide, none for combining marks and
+// the invisible format characters, one for the rest.
+std::size_t CodePointColumns(char32_t c) {
+    struct Range { char32_t first, last; };
+    static constexpr Range none[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
+                                     {0x064B, 0x065F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+                                     {0x2028, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+                                     {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}};
+    static constexpr Range wide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+                                     {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+                                     {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+                                     {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
+    for (const Range& r : none)
+        if (c >= r.first && c <= r.last) return 0;
+    for (const Range& r : wide)
+        if (c >= r.first && c <= r.last) return 2;
+    return 1;
+}
+
+// One piece of a name as the line shows it: its bytes and its columns.
+struct Piece {
+    std::string text;
+    std::size_t columns;
+};
+
+std::string HexEscape(unsigned char byte) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+}
+
+// The name cut into what a terminal shows: escapes for control characters
+// (C0, DEL and the C1 range U+0080..U+009F, which some terminals obey as
+// commands too) and for every byte that is not part of a UTF-8 sequence.
+std::vector<Piece> Pieces(const std::string& name) {
+    std::vector<Piece> pieces;
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        const auto byte = static_cast<unsigned char>(name[pos]);
+        if (byte < 0x80) {
+            char escaped[4];
+            const std::size_t n = sw::platform::EscapeLogByte(name[pos], escaped);
+            pieces.push_back({std::string(escaped, n), n});
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = sw::platform::DecodeUtf8(name, pos);
+        if (pos - start == 1 || (c >= 0x80 && c < 0xA0)) {  // not UTF-8 (one byte taken), or a C1 control
+            for (std::size_t i = start; i < pos; ++i) pieces.push_back({HexEscape(static_cast<unsigned char>(name[i])), 4});
+            continue;
+        }
+        pieces.push_back({name.substr(start, pos - start), CodePointColumns(c)});
+    }
+    return pieces;
+}
+
 }  // namespace
+
+std::size_t TkdProgress::Columns(const std::string& Text) {
+    std::size_t columns = 0;
+    for (std::size_t pos = 0; pos < Text.size();) columns += CodePointColumns(sw::platform::DecodeUtf8(Text, pos));
+    return columns;
+}
+
+std::string TkdProgress::ShownName(const std::string& Name, std::size_t Columns) {
+    const std::vector<Piece> pieces = Pieces(Name);
+    std::size_t total = 0;
+    for (const Piece& piece : pieces) total += piece.columns;
+    std::string shown;
+    if (total <= Columns) {
+        for (const Piece& piece : pieces) shown += piece.text;
+        return shown;
+    }
+    if (Columns <= 3) return std::string(Columns, '.');
+    // The end of the name, which tells files apart best, after "...".
+    std::size_t used = 3, first = pieces.size();
+    while (first > 0 && used + pieces[first - 1].columns <= Columns) used += pieces[--first].columns;
+    shown = "...";
+    for (std::size_t i = first; i < pieces.size(); ++i) shown += pieces[i].text;
+    return shown;
+}
 
 void TkdProgress::Update(const Counts& Now, const std::string& Current) {
     if (!active_) return;
@@ -41,16 +126,12 @@ void TkdProgress::Update(const Counts& Now, const std::string& Current) {
     char head[160];
     std::snprintf(head, sizeof head, "found %d, converted %d, failed %d, %.0f files/s, %.0f s: ", Now.Found,
                   Now.Converted + Now.Skipped, Now.Failed, seconds > 0 ? done / seconds : 0.0, seconds);
-    std::string line = head;
-    // The current file, its end kept when the line is too long.
+    std::string line = head;  // ASCII: one column a byte
+    // The whole line stays within the terminal's width less one column, so
+    // that it never wraps; the current file gets what the counts leave.
     const std::size_t width = static_cast<std::size_t>(Width() > 1 ? Width() - 1 : 1);
-    std::string file = Current;
-    if (line.size() + file.size() > width) {
-        const std::size_t room = width > line.size() + 3 ? width - line.size() - 3 : 0;
-        file = room > 0 ? "..." + file.substr(file.size() - std::min(room, file.size())) : std::string();
-    }
-    line += file;
-    if (line.size() > width) line.resize(width);
+    if (line.size() >= width) line.resize(width);
+    else line += ShownName(Current, width - line.size());
     WriteAll(fd_, "\r" + line + "\x1b[K");
 }
 
@@ -60,6 +141,15 @@ void TkdProgress::Finish(const Counts& Final, const std::string& LogFile) {
     std::snprintf(summary, sizeof summary, "slidewright: %d converted, %d skipped, %d failed in %.1f s", Final.Converted,
                   Final.Skipped, Final.Failed, Elapsed());
     std::string line = "\r\x1b[K" + std::string(summary);
-    if (!LogFile.empty()) line += "; log: " + LogFile;
+    if (!LogFile.empty()) line += "; log: " + sw::platform::LogText(LogFile);
+    WriteAll(fd_, line + "\n");
+}
+
+void TkdProgress::Interrupted(const Counts& Final, const std::string& LogFile) {
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "slidewright: interrupted: %d converted, %d skipped, %d failed",
+                  Final.Converted, Final.Skipped, Final.Failed);
+    std::string line = (active_ ? "\n" : "") + std::string(summary);
+    if (!LogFile.empty()) line += "; log: " + sw::platform::LogText(LogFile);
     WriteAll(fd_, line + "\n");
 }

@@ -12,30 +12,65 @@
 #include "engine/TkdPRES2DOC.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
+#include "platform/LogText.h"
 #include "platform/Paths.h"
 #include "project/ConverterIdentity.h"
+#include "project/OptionKeys.h"
 #include "project/TkdApp.h"
 #include "project/TkdProject.h"
 #include "search/TkdBatch.h"
 #include "search/TkdMatch.h"
 #include "support/TkdInfo.h"
 
+namespace {
+
+// The ways of asking for the usage that users of other programs try first:
+// each prints the usage wherever it stands on the command line.
+bool AsksForHelp(const std::string& arg) {
+    for (const char* help : {"--help", "-h", "-help", "-?", "/?", "-v"})
+        if (arg == help) return true;
+    return false;
+}
+
+int Unexpected(const std::string& arg, const char* why) {
+    std::fprintf(stderr, "slidewright: unexpected argument \"%s\": %s; see slidewright --help\n",
+                 sw::platform::LogText(arg).c_str(), why);
+    return kExitCannotStart;
+}
+
+}  // namespace
+
 int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoad) {
-    // The arguments a Linux user tries first, before anything is made.
-    if (argc > 1) {
-        const std::string first = argv[1];
-        if (first == "--help" || first == "-h") {
+    // The arguments a Linux user tries first, before anything is made; they
+    // win wherever they stand ("slidewright -P:... --version" only prints the version).
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (AsksForHelp(arg)) {
             std::fputs(UsageText().c_str(), stdout);
             return kExitDone;
         }
-        if (first == "--version") {
+        if (arg == "--version") {
             std::printf("%s\n", VersionText().c_str());
             return kExitDone;
         }
+    }
+    if (argc > 1) {
+        const std::string first = argv[1];
         if (first.starts_with("--")) {
-            std::fprintf(stderr, "slidewright: unknown argument \"%s\"; see slidewright --help\n", first.c_str());
+            std::fprintf(stderr, "slidewright: unknown argument \"%s\"; see slidewright --help\n",
+                         sw::platform::LogText(first).c_str());
             return kExitCannotStart;
         }
+    }
+    // Only a list of presentations (for the window, as a file manager passes
+    // them) may have more than one argument; after a switch or an option,
+    // another argument would be passed over unread.
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (argv[1][0] == '-')
+            return Unexpected(arg, "only one argument is read after a switch such as -P: (put every option "
+                                   "into the one -P: argument)");
+        if (arg.starts_with("-")) return Unexpected(arg, "after a path only more paths of presentations may follow");
     }
 
     sw::engine::RegisterBuiltinPowerPoint();
@@ -57,6 +92,10 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     WriteConverterIdentity(kdProject);
     kdProject.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
+    // Several paths are a list of presentations: the first one names no
+    // project file, and no switch (such as "/P:...") either.
+    if (!kdApp.MoreArgs.empty() && kdProject.CommandSource.empty())
+        return Unexpected(kdApp.MoreArgs.front(), "only a list of presentations may have more than one argument");
 
     // A project file named on the command line that is not there is a typo:
     // refused on either road before anything is shown or converted.
@@ -76,16 +115,28 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     // Only a web address needs the window's road (even without a window);
     // a local folder whose name holds "http" is an ordinary unattended run.
     if (kdProject.PureConsole() && !sw::platform::IsWebAddress(kdProject.Source())) {
+        // The window takes several presentations; the unattended run takes its one Source.
+        if (!kdApp.MoreArgs.empty())
+            return Unexpected(kdApp.MoreArgs.front(),
+                              "an unattended run (PureConsole=1) converts one Source; give a folder and a mask "
+                              "instead of several files");
         try {
             kdMain.Run();
         } catch (const TkdRunRefused& refused) {
-            std::fprintf(stderr, "slidewright: %s\n", refused.what());
+            std::fprintf(stderr, "slidewright: %s\n", sw::platform::LogText(refused.what()).c_str());
             return kExitCannotStart;
         }
+        if (kdMain.Interrupted()) return 128 + kdMain.Interrupted();  // 130 for Ctrl+C, 143 for SIGTERM
         if (kdProject.BoolValue("FailureExitCode", false) && kdMain.Batch && kdMain.Batch->Failed() > 0)
             return kExitFilesFailed;
         return kExitDone;
     }
+
+    // The unattended run warns about options it cannot use as it starts; the
+    // window says the same about the options typed on the command line.
+    if (!kdProject.CommandOptions.empty())
+        for (const std::string& warning : OptionWarnings(kdProject))
+            std::fprintf(stderr, "slidewright: warning: %s\n", sw::platform::LogText(warning).c_str());
 
     if (WindowRoad) {
         TkdStartup startup{kdApp, kdInfo, kdProject, kdMatch};

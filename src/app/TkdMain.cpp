@@ -1,5 +1,7 @@
 #include "app/TkdMain.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include "app/Progress.h"
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
+#include "platform/Interrupt.h"
 #include "platform/LogText.h"
 #include "platform/Paths.h"
 #include "search/TkdBatch.h"
@@ -34,6 +37,8 @@ void TkdMain::Refuse() const {
     } catch (const sw::platform::RemoteFileUrl& remote) {
         throw TkdRunRefused(remote.what());
     }
+    if (source.empty())
+        throw TkdRunRefused("no source: the project has no Source option (for example -P:Source=/in/*.ppt?,Target=/out/)");
     if (target.empty())
         throw TkdRunRefused("no target folder: the project has no Target option (for example -P:Source=/in/*.ppt?,Target=/out/)");
     // The search lists the source's folder; a folder that is not there is a
@@ -41,6 +46,12 @@ void TkdMain::Refuse() const {
     const std::string folder = sw::platform::FolderPart(source);
     if (!folder.empty() && !sw::platform::DirectoryExists(folder))
         throw TkdRunRefused("the source folder \"" + folder + "\" does not exist (Source=" + project_.Source() + ")");
+    // So is a source without wildcards that names neither a file nor a
+    // folder. A mask that matches nothing is an empty job, and with Subdir a
+    // plain name is looked for in the sub-folders too.
+    if (source.find_first_of("*?") == std::string::npos && !project_.Subdir() &&
+        !sw::platform::FileExists(source) && !sw::platform::DirectoryExists(source))
+        throw TkdRunRefused("the source \"" + source + "\" does not exist (Source=" + project_.Source() + ")");
 }
 
 void TkdMain::EndSearch() {
@@ -50,6 +61,10 @@ void TkdMain::EndSearch() {
 }
 
 void TkdMain::Run() {
+    // Ctrl+C and SIGTERM are caught for the run's time only: before it, and
+    // after it, they end the process as usual. One that comes before the
+    // workers start is seen at the loop's first look.
+    sw::platform::InterruptCatcher interrupt;
     for (const std::string& warning : OptionWarnings(project_)) Warning(warning);
     Refuse();
 
@@ -96,10 +111,32 @@ void TkdMain::Run() {
     Conversion->Start(targetDir);
     if (!Conversion->NotStarted().empty()) EndSearch();
     if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());  // the line from the start
-    owner_.RunUntil([this] { return Conversion->Ended(); }, std::chrono::milliseconds(100), [&] {
+    const auto tick = [&] {
         if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());
         Conversion->Tick();
-    });
+    };
+    owner_.RunUntil([&] { return Conversion->Ended() || interrupt.Signal() != 0; }, std::chrono::milliseconds(100),
+                    tick);
+    if (!Conversion->Ended()) {
+        // Interrupted: no more files are listed or taken, and no failure
+        // report opens the browser; the files in hand are finished.
+        interrupted_ = interrupt.Signal();
+        Conversion->ReportFailures = false;
+        Batch->Terminate();
+        Conversion->Stop();
+        const auto limit = std::chrono::steady_clock::now() + StopLimit;
+        owner_.RunUntil([&] { return Conversion->Ended() || std::chrono::steady_clock::now() >= limit; },
+                        std::chrono::milliseconds(100), [&] { Conversion->Tick(); });
+        progress.Interrupted(counts(), logFile);
+        // A worker still busy with one file after that is not waited for:
+        // its output has no name yet (an unnamed file goes with the process;
+        // only a file system without unnamed files keeps the hidden
+        // temporary file), and the log holds a whole line for every file
+        // that finished.
+        if (!Conversion->Ended()) ::_exit(128 + interrupted_);
+        if (!Conversion->LogError().empty()) Warning(Conversion->LogError());
+        return;
+    }
     progress.Finish(counts(), logFile);
     if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
     if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());

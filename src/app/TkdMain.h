@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -41,7 +42,17 @@ public:
     // The whole run. Throws TkdRunRefused when it cannot start, and passes on
     // the error of a log file that cannot be written, or of workers that could
     // not start at all (after everything that could be was converted and counted).
+    //
+    // SIGINT (Ctrl+C) and SIGTERM during the run end it early: the search
+    // stops, the workers take no more files, and Run prints what finished
+    // ("slidewright: interrupted: ...") and returns with Interrupted() set.
+    // Workers finish the file in hand (an output gets its name only once it
+    // is complete); those that have not within StopLimit are not waited for:
+    // the process ends there with exit code 128 + the signal's number.
     void Run();
+    // The signal that ended the run early, or 0.
+    int Interrupted() const { return interrupted_; }
+    static constexpr std::chrono::seconds StopLimit{2};
     // The log lines, in finishing order.
     std::vector<std::string> LogLines() const;
 
@@ -55,6 +66,7 @@ private:
 
     TkdProject& project_;
     TkdInfo& info_;
+    int interrupted_ = 0;
     std::unique_ptr<TkdOptions> snapshot_;  // what this run's search and workers read
     sw::platform::WaitingDispatcher owner_;
 };

@@ -23,6 +23,40 @@ bool IsSwitch(const std::string& arg) {
     return !DirectoryExists(first) && !DirectoryExists(arg) && !FileExists(arg);
 }
 
+// The option text of "-P:" as lines: "," and ";" end an option, except
+// inside a double-quoted stretch, whose quotes are dropped and in which ""
+// stands for one ". A quote that no other quote closes is an ordinary
+// character, so text without quoted stretches reads as it always did.
+std::string OptionLinesOf(const std::string& text) {
+    // Where the stretch opened at `open` is closed, or npos.
+    const auto closing = [&](std::size_t open) {
+        for (std::size_t i = open + 1; i < text.size(); ++i) {
+            if (text[i] != '"') continue;
+            if (i + 1 < text.size() && text[i + 1] == '"') ++i;
+            else return i;
+        }
+        return std::string::npos;
+    };
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t close = closing(i);
+            if (close != std::string::npos) {
+                for (std::size_t j = i + 1; j < close; ++j) {
+                    lines += text[j];
+                    if (text[j] == '"') ++j;  // "" is one "
+                }
+                i = close;
+                continue;
+            }
+        }
+        if (c == ',' || c == ';') lines += "\r\n";
+        else lines += c;
+    }
+    return lines;
+}
+
 // The options' lines with the relative paths of the path options (Source,
 // Target, LogFile) taken from the current folder.
 std::string PathsFromCurrentFolder(const std::string& text) {
@@ -57,12 +91,7 @@ bool TkdProject::ParseCommandLine() {
             if (letter == 'P') {
                 std::string text = arg.substr(2);
                 if (!text.empty() && text[0] == ':') text.erase(0, 1);
-                std::string lines;
-                for (char c : text) {
-                    if (c == ',' || c == ';') lines += "\r\n";
-                    else lines += c;
-                }
-                CommandOptions = PathsFromCurrentFolder(lines);
+                CommandOptions = PathsFromCurrentFolder(OptionLinesOf(text));
             }
         } else {
             // A project file, or a presentation or folder to convert: either

@@ -1,6 +1,9 @@
 #include "project/OptionKeys.h"
 
 #include <array>
+#include <cctype>
+#include <climits>
+#include <set>
 
 #include "project/TkdProject.h"
 #include "platform/Regex.h"
@@ -42,6 +45,12 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 std::string DefaultText(const TkdOptionKey& key) { return key.Default.empty() ? "none" : std::string(key.Default); }
 
 // The warning for a value of `key` that cannot be used, or "".
@@ -62,12 +71,18 @@ std::string ValueWarning(const TkdOptionKey& key, const std::string& value) {
         }
         case Type::Integer: {
             int read = 0;
-            if (!TryReadInteger(value, read))
+            bool clamped = false;
+            if (!TryReadInteger(value, read, clamped))
                 return "option " + name + ": " + Quoted(value) + " is not a whole number; using the default (" +
                        DefaultText(key) + ")";
+            // A number past the ceiling, however many digits it has.
             if (SameText(name, "ThreadsCount") && read > kMaxThreadsCount)
                 return "option ThreadsCount: " + value + " is more than " + std::to_string(kMaxThreadsCount) +
                        " threads; using " + std::to_string(kMaxThreadsCount);
+            // Below the floor, a count or a pause means "none" anyway.
+            if (clamped && read == INT_MAX)
+                return "option " + name + ": " + value + " is more than " + std::to_string(INT_MAX) + "; using " +
+                       std::to_string(INT_MAX);
             return {};
         }
         case Type::Pattern:
@@ -97,15 +112,32 @@ const TkdOptionKey* FindOptionKey(std::string_view Name) {
 
 std::vector<std::string> OptionWarnings(const TkdProject& Project) {
     std::vector<std::string> warnings;
+    std::set<std::string> seen;  // names already given, in lower case
     for (const std::string& line : Project.OptionLines()) {
         if (Trimmed(line).empty()) continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) {
-            warnings.push_back("option line " + Quoted(line) + " is not Name=Value; it is ignored");
+            std::string warning = "option line " + Quoted(line) + " is not Name=Value; it is ignored";
+            // In -P: text, "," and ";" separate the options, also inside a value.
+            if (!Project.CommandOptions.empty())
+                warning += " (a \",\" or \";\" in -P: ends a value unless the value is in double quotes: "
+                           "'-P:Source=\"/in/a,b/*.ppt?\",...')";
+            warnings.push_back(warning);
             continue;
         }
         const std::string name = line.substr(0, eq);
         const TkdOptionKey* key = FindOptionKey(name);
+        // The first line of a name is the one every reader uses; a later one
+        // is read by nothing, and is named with the value that counts.
+        const std::string value = line.substr(eq + 1);
+        if (!seen.insert(Folded(name)).second) {
+            const std::string used = Project.Value(name);
+            warnings.push_back("option " + (key ? std::string(key->Name) : name) +
+                               " is given more than once: the first value, " +
+                               (used.empty() ? std::string("empty (as if not given)") : Quoted(used)) +
+                               ", is used; " + Quoted(line) + " is ignored");
+            continue;
+        }
         if (!key) {
             std::string warning = "unknown option " + Quoted(name) + " is ignored";
             if (const TkdOptionKey* near = FindOptionKey(Trimmed(name)))
@@ -116,9 +148,6 @@ std::vector<std::string> OptionWarnings(const TkdProject& Project) {
             warnings.push_back(warning);
             continue;
         }
-        // The first line of a name is the one every reader uses.
-        if (Project.Value(name) != line.substr(eq + 1)) continue;
-        const std::string value = line.substr(eq + 1);
         if (value.empty()) continue;  // the same as an absent option
         if (std::string warning = ValueWarning(*key, value); !warning.empty()) warnings.push_back(warning);
     }

@@ -29,6 +29,11 @@ std::span<const TkdOptionKey> OptionKeys();
 // The option of this name (any letter case), or null.
 const TkdOptionKey* FindOptionKey(std::string_view Name);
 
+// The integer reader (TryReadInteger) that also tells whether the number lay
+// beyond the range of int and was clamped to INT_MAX or INT_MIN: a whole
+// number of any length is read ("99999999999999999999" as INT_MAX).
+bool TryReadInteger(const std::string& Text, int& Value, bool& Clamped);
+
 // Threads a run uses at most; a larger ThreadsCount is lowered to it.
 inline constexpr int kMaxThreadsCount = 256;
 

@@ -1,8 +1,10 @@
 #include "project/TkdProject.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/TextCompare.h"
+#include "project/OptionKeys.h"
 
 // The readers of typed option text, shared by every key of the type.
 
@@ -59,7 +61,7 @@ bool ReadYesNo(const std::string& Text, bool Default) {
     return TryReadYesNo(Text, value) ? value : Default;
 }
 
-bool TryReadInteger(const std::string& Text, int& Value) {
+bool TryReadInteger(const std::string& Text, int& Value, bool& Clamped) {
     std::size_t i = 0, n = Text.size();
     while (n > 0 && (Text[n - 1] == ' ' || Text[n - 1] == '\t')) --n;
     while (i < n && (Text[i] == ' ' || Text[i] == '\t')) ++i;
@@ -74,6 +76,10 @@ bool TryReadInteger(const std::string& Text, int& Value) {
         i += 2;
     }
     if (i >= n) return false;
+    // Past the range of int the digits are still read (the text is a whole
+    // number), and the value stays at the limit: a number too large for a
+    // count is clamped like one that merely exceeds its ceiling.
+    constexpr long long limit = static_cast<long long>(INT_MAX) + 1;
     long long value = 0;
     for (; i < n; ++i) {
         int digit;
@@ -82,13 +88,17 @@ bool TryReadInteger(const std::string& Text, int& Value) {
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         else return false;
-        value = value * base + digit;
-        if (value > static_cast<long long>(INT_MAX) + 1) return false;
+        value = std::min(value * base + digit, limit + 1);
     }
     if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return false;
-    Value = static_cast<int>(value);
+    Clamped = value > INT_MAX || value < INT_MIN;
+    Value = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
     return true;
+}
+
+bool TryReadInteger(const std::string& Text, int& Value) {
+    bool clamped = false;
+    return TryReadInteger(Text, Value, clamped);
 }
 
 int ReadInteger(const std::string& Text, int Default) {

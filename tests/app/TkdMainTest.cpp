@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <set>
@@ -70,9 +73,10 @@ TEST(TkdMain, ConvertsEveryFileLogsOneWholeLineEachAndCounts) {
     EXPECT_EQ(r.info.StoreValue("S"), "30");
     EXPECT_EQ(r.info.StoreValue("F"), "2");
     ASSERT_EQ(r.opened.size(), 1u);  // one report, the message once
-    // The engine's own messages, one for each bad file.
-    EXPECT_NE(r.opened[0].find("/net/?a=err&e="), std::string::npos) << r.opened[0];
-    EXPECT_NE(r.opened[0].find("bad1.ppt%20is%20not%20a%20presentation"), std::string::npos) << r.opened[0];
+    // The engine's own messages, one for each bad file, on a page beside the program.
+    const std::string page = sw::test::readFile(r.opened[0]);
+    EXPECT_NE(page.find("2 failures, 2 distinct messages"), std::string::npos) << page;
+    EXPECT_NE(page.find("bad1.ppt</a>&quot; is not a presentation"), std::string::npos) << page;
 }
 
 TEST(TkdMain, EmptySourceFolderWritesAnEmptyLogAndNoReport) {
@@ -127,8 +131,9 @@ TEST(TkdMain, OptionsThatCannotBeUsedAreWarnedAboutAndTheRunGoesOn) {
     r.tmp.write("in/sub/b.ppt", "x");
     r.project->SetOptionsText(r.Options("Subdirs=1\nThreadsCount=lots\nRegExt=(\nIsOverwrite=No"));
     r.main.Run();
-    ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
+    ASSERT_EQ(r.warnings.size(), 4u) << ::testing::PrintToString(r.warnings);
     EXPECT_EQ(r.warnings[0], "unknown option \"Subdirs\" is ignored (did you mean Subdir?)");
+    EXPECT_EQ(r.warnings[3], "failure report: " + r.opened.at(0));  // a.ppt is not a presentation
     EXPECT_EQ(r.Log().size(), 1u);  // no sub-folders: Subdirs means nothing
 }
 
@@ -270,4 +275,87 @@ TEST(TkdMain, ARunReadsTheOptionsAsTheyWereWhenItStarted) {
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(sw::test::readFile(r.Out() + "deck" + std::to_string(i) + ".rtf").starts_with("{\\rtf1")) << i;
     EXPECT_EQ(r.project->Value("IsOverwrite"), "skip");  // the project did change
+}
+
+// A source that names nothing is a typo, refused as a missing folder is;
+// a mask that matches nothing is an empty job, and a folder or a file that
+// exists is what it says.
+TEST(TkdMain, ASourceThatNamesNothingIsRefusedAMaskThatMatchesNothingIsNot) {
+    const struct { const char* source; const char* more; const char* refused; int converted; } cases[] = {
+        {"", "", "no source: the project has no Source option", 0},
+        {"in/tlak.pptx", "", "the source \"{}in/tlak.pptx\" does not exist (Source={}in/tlak.pptx)", 0},
+        {"in", "", nullptr, 1},
+        {"in/", "", nullptr, 1},
+        {"in/talk.pptx", "", nullptr, 1},
+        {"in/*.pptm", "", nullptr, 0},
+        {"in/tlak.pptx", "Subdir=1", nullptr, 0},  // looked for in the sub-folders too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        UnattendedRun r;
+        r.tmp.write("in/talk.pptx", r.deck);
+        const std::string source = *c.source ? r.tmp.dir() + c.source : std::string();
+        r.project->SetOptionsText("Source=" + source + "\nTarget=" + r.Out() + "\nLogFile=" + r.tmp.dir() + "run.log\n" +
+                                 c.more);
+        if (c.refused) {
+            std::string says = c.refused;
+            for (auto at = says.find("{}"); at != std::string::npos; at = says.find("{}"))
+                says.replace(at, 2, r.tmp.dir());
+            try {
+                r.main.Run();
+                ADD_FAILURE() << "not refused";
+            } catch (const TkdRunRefused& refused) {
+                EXPECT_EQ(std::string(refused.what()).rfind(says, 0), 0u) << refused.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(r.Out()));
+            continue;
+        }
+        r.main.Run();
+        EXPECT_EQ(r.Log().size(), static_cast<std::size_t>(c.converted));
+        EXPECT_EQ(std::filesystem::exists(r.Out() + "talk.rtf"), c.converted == 1);
+    }
+}
+
+// The matcher of a search that interrupts the run at its first file (as
+// Ctrl+C would) and then holds the search until the run has asked it to stop.
+class InterruptingMatcher : public TkdMatchBase {
+public:
+    bool Matches(std::string_view, std::string_view) const override {
+        if (++calls == 1) {
+            ::kill(::getpid(), signal);
+            const TkdBatch& batch = *run->Batch;
+            stopRequested = sw::test::PollUntil([&] { return batch.Terminated(); });
+        }
+        return true;
+    }
+    const TkdMain* run = nullptr;
+    int signal = 0;
+    mutable std::atomic<int> calls{0};
+    mutable std::atomic<bool> stopRequested{false};
+};
+
+// SIGINT and SIGTERM during a run end it early: the search stops, no more
+// files are converted, no failure report opens the browser, and Run returns
+// with the signal; afterwards the signals have their usual action again.
+TEST(TkdMain, AnInterruptStopsTheRunAndRunReturnsWithTheSignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        InterruptingMatcher matcher;
+        UnattendedRun r;
+        for (int i = 0; i < 50; ++i) r.tmp.write("in/d" + std::to_string(i % 5) + "/bad" + std::to_string(i) + ".ppt", "x");
+        matcher.run = &r.main;
+        matcher.signal = signal;
+        r.main.Matcher = &matcher;
+        r.project->SetOptionsText(r.Options("Subdir=1"));
+        r.main.Run();
+        EXPECT_EQ(r.main.Interrupted(), signal);
+        EXPECT_TRUE(matcher.stopRequested) << "the run did not stop its search";
+        EXPECT_EQ(matcher.calls.load(), 1);
+        EXPECT_LE(r.Log().size(), 1u);     // at most the one file listed
+        EXPECT_TRUE(r.opened.empty());     // no report for a run the user ended
+        EXPECT_EQ(r.info.StoreValue("C"), "1");
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }

@@ -52,3 +52,32 @@ TEST(Usage, TheManualPageSaysWhatTheHelpSays) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
     EXPECT_NE(page.find("with FailureExitCode=1: the run ended and files failed"), std::string::npos);
 }
+
+// What the help says about the command line is in the manual page line for
+// line, and the README shows the same way of quoting a value.
+TEST(Usage, TheCommandLineIsDescribedAlikeInTheHelpTheManualPageAndTheReadme) {
+    const std::string usage = UsageText();
+    const std::string page = ManPage();
+    const auto from = usage.find("ARGUMENT is one of:\n");
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = usage.substr(from, usage.find("\n\n", from) - from);
+    for (const char* said : {"-i, -u", "-help, -?, /?, -v", "--help and --version win", "refused (exit code 2)",
+                             "double-quoted stretch", "given twice keeps its first value"})
+        EXPECT_NE(section.find(said), std::string::npos) << said;
+    std::size_t lines = 0;
+    for (std::size_t at = section.find('\n') + 1, end; at < section.size(); at = end + 1) {
+        end = section.find('\n', at);
+        if (end == std::string::npos) end = section.size();
+        std::string line = section.substr(at, end - at);
+        line.erase(0, line.find_first_not_of(' '));
+        std::string roff;
+        for (char c : line) roff += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
+        EXPECT_NE(page.find(".br\n" + roff + "\n"), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 10u);
+    const std::string example = R"(slidewright '-P:Source="/in/a,b/*.ppt?",Target=/out/,PureConsole=1')";
+    EXPECT_NE(section.find("  " + example + "\n"), std::string::npos);
+    EXPECT_NE(SourceFile("README.md").find(example), std::string::npos);
+    for (const char* code : {"  130, 143  "}) EXPECT_NE(usage.find(code), std::string::npos);
+}

@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "Deadline.h"
 #include "ExampleDecks.h"
 #include "PptxBuilder.h"
 #include "ProgramRunner.h"
@@ -66,7 +67,6 @@ TEST(UnattendedRun, ConvertsATreeWithThreeWorkersOneWholeLogLinePerFile) {
 
     auto result = t.program.Run(t.Options("ThreadsCount=3"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
 
     const Lines log = t.LogLines();
     ASSERT_EQ(log.size(), sources.size());
@@ -95,10 +95,12 @@ TEST(UnattendedRun, ConvertsATreeWithThreeWorkersOneWholeLogLinePerFile) {
     std::string version;
     EXPECT_EQ(CountersWithoutVersion(t.program, &version), (Lines{"v=2", "R=1", "C=1", "A=33", "S=32", "F=1"}));
     EXPECT_EQ(version, "W=1");
+    // The failure report is a page beside the program, named on standard error.
     const Lines opened = t.program.Opened(1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("/net/?a=err&e="), std::string::npos) << opened[0];
-    EXPECT_EQ(opened[0].find('"'), std::string::npos);
+    EXPECT_TRUE(opened[0].starts_with(t.program.dir().dir() + "bin/slidewright-report-")) << opened[0];
+    EXPECT_EQ(result.err, "slidewright: warning: failure report: " + opened[0] + "\n");
+    EXPECT_NE(sw::test::readFile(opened[0]).find("broken.pptx</a>&quot;"), std::string::npos);
 }
 
 TEST(UnattendedRun, OverwriteYesNoSkipAgainstAnExistingTarget) {
@@ -164,11 +166,18 @@ TEST(UnattendedRun, EveryFileFailingStillExitsZeroAndReportsTheDistinctMessages)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const Lines opened = t.program.Opened(1);
     ASSERT_EQ(opened.size(), 1u);
-    const std::string& address = opened[0];
-    EXPECT_NE(address.find("/net/?a=err&e="), std::string::npos) << address;
+    EXPECT_EQ(result.err, "slidewright: warning: failure report: " + opened[0] + "\n");
+    const std::string page = sw::test::readFile(opened[0]);
+    EXPECT_NE(page.find("2 failures, 2 distinct messages"), std::string::npos) << page;
+    EXPECT_NE(page.find("<a href=\"file://" + t.In() + "what%3F.ppt\">" + t.In() + "what?.ppt</a>"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<a href=\"file://" + t.In() + "empty.pptx\">"), std::string::npos) << page;
+    // Nothing is sent: the web address is only the link the user may press.
+    const auto send = page.find("https://slidewright.org/net/?a=err&amp;e=");
+    ASSERT_NE(send, std::string::npos) << page;
+    const std::string address = page.substr(send, page.find('"', send) - send);
     EXPECT_NE(address.find("what%3F.ppt"), std::string::npos) << address;
     EXPECT_EQ(address.find('?', address.find("?a=err") + 1), std::string::npos) << "every ? is escaped: " << address;
-    EXPECT_EQ(address.find('"'), std::string::npos) << address;
 }
 
 TEST(UnattendedRun, EmptyTargetIsRefusedAndNothingHappens) {
@@ -216,8 +225,8 @@ TEST(UnattendedRun, ProjectFileOnTheCommandLine) {
     EXPECT_EQ(result.err, "slidewright: project file not found: " + typo + "\n");
 }
 
-TEST(UnattendedRun, NoticesOpenTheirAddressAndSearchNothing) {
-    const struct { const char* arg; const char* action; } cases[] = {{"-Isrc=cd", "?a=ins&"}, {"-U", "?a=uni&"}};
+TEST(UnattendedRun, NoticesOpenALocalPageAndSearchNothing) {
+    const struct { const char* arg; const char* action; } cases[] = {{"-Isrc=cd", "?a=ins&"}, {"-u", "?a=uni&"}};
     for (const auto& c : cases) {
         Tree t;
         t.tmp.write("in/deck.pptx", sw::test::exampleTalkPptx());
@@ -225,9 +234,12 @@ TEST(UnattendedRun, NoticesOpenTheirAddressAndSearchNothing) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const Lines opened = t.program.Opened(1);
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_NE(opened[0].find(c.action), std::string::npos) << opened[0];
+        EXPECT_TRUE(opened[0].starts_with(t.program.dir().dir() + "bin/slidewright-report-")) << opened[0];
+        // The address of the notice is only the page's send link.
+        const std::string page = sw::test::readFile(opened[0]);
+        EXPECT_NE(page.find(c.action), std::string::npos) << page;
         if (std::string(c.arg) == "-Isrc=cd") {
-            EXPECT_TRUE(opened[0].ends_with("&src=cd")) << opened[0];
+            EXPECT_NE(page.find("&amp;src=cd\">Send notice</a>"), std::string::npos) << page;
         }
         EXPECT_TRUE(std::filesystem::exists(t.program.dir().dir() + "bin/slidewright.log"));
         EXPECT_EQ(t.program.Counters(), (Lines{"v=2", "R=1"}));
@@ -548,7 +560,7 @@ TEST(UnattendedRun, AProgressLineOnATerminalAndNothingElsewhere) {
     EXPECT_NE(screen.find("; log: " + t.Log()), std::string::npos) << screen;
 
     const auto quiet = t.program.Run(options);  // standard error is a file here
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.err, "slidewright: warning: failure report: " + t.program.Opened(2).at(1) + "\n");
 }
 
 // A script tells a run whose files failed from a clean one by the exit code
@@ -621,4 +633,146 @@ TEST(UnattendedRun, TheParallelRecipeConvertsEveryFileExactlyOnce) {
     for (int part = 0; part < 4; ++part)
         for (const auto& line : sw::platform::SplitLines(sw::test::readFile(t.tmp.dir() + "out/logs/part" + std::to_string(part) + ".log")))
             EXPECT_TRUE(line.ends_with(" => ")) << line;
+}
+
+namespace {
+
+// The program run by the shell with several arguments (each quoted for it),
+// ended after ProgramRunner::ProgramLimit at the latest.
+struct ShellRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+ShellRun RunWithArguments(const ProgramRunner& program, const Lines& arguments, const std::string& environment = "") {
+    const std::string out = program.dir().dir() + "shell-out.txt", err = program.dir().dir() + "shell-err.txt";
+    std::string command = environment + " timeout -k 5 " +
+                          std::to_string(std::chrono::seconds(ProgramRunner::ProgramLimit).count()) + " " +
+                          ShellQuoted(program.exe());
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    const int status = std::system((command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err)).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, sw::test::readFile(out), sw::test::readFile(err)};
+}
+
+}  // namespace
+
+// A source that names nothing is refused, as a missing folder is, also
+// when it came from a "," that cut a value in two; a value in double quotes
+// keeps its ",", in either place of the quotes.
+TEST(UnattendedRun, SourcesThatNameNothingAreRefusedAndQuotedValuesKeepTheirCommas) {
+    Tree t;
+    t.tmp.write("in/a,b/talk.pptx", sw::test::exampleTalkPptx());
+    const std::string rest = ",Target=" + t.Out() + ",PureConsole=1,FailureExitCode=1";
+    const struct { std::string argument, err; } refused[] = {
+        {"-P:Source=" + t.In() + "tlak.pptx" + rest,
+         "slidewright: the source \"" + t.In() + "tlak.pptx\" does not exist (Source=" + t.In() + "tlak.pptx)\n"},
+        {"-P:Source=" + rest,
+         "slidewright: no source: the project has no Source option (for example -P:Source=/in/*.ppt?,Target=/out/)\n"},
+        {"-P:Source=" + t.In() + "a,b/*.pptx" + rest,
+         "slidewright: warning: option line \"b/*.pptx\" is not Name=Value; it is ignored (a \",\" or \";\" in -P: "
+         "ends a value unless the value is in double quotes: '-P:Source=\"/in/a,b/*.ppt?\",...')\n"
+         "slidewright: the source \"" + t.In() + "a\" does not exist (Source=" + t.In() + "a)\n"},
+    };
+    for (const auto& c : refused) {
+        const auto result = t.program.Run(c.argument);
+        EXPECT_EQ(result.exitCode, 2) << c.argument;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(t.Out())) << c.argument;
+    }
+    for (const std::string& argument : {"-P:\"Source=" + t.In() + "a,b/*.pptx\"" + rest,
+                                        "-P:Source=\"" + t.In() + "a,b/*.pptx\"" + rest}) {
+        std::filesystem::remove_all(t.Out());
+        const auto result = t.program.Run(argument);
+        EXPECT_EQ(result.exitCode, 0) << argument << "\n" << result.err;
+        EXPECT_TRUE(sw::test::readFile(t.Out() + "talk.rtf").starts_with("{\\rtf1")) << argument;
+    }
+}
+
+// --help and --version win wherever they stand; any other argument after
+// the first is refused, except a list of presentations for the window.
+TEST(UnattendedRun, ArgumentsAfterTheFirst) {
+    Tree t;
+    t.tmp.write("in/talk.pptx", sw::test::exampleTalkPptx());
+    const std::string options = t.Options();
+    const std::string version = std::string("slidewright ") + SW_VERSION + "\n";
+    const struct { Lines arguments; int exitCode; std::string out, err; } cases[] = {
+        {{options, "--version"}, 0, version, ""},
+        {{options, "--help"}, 0, "Usage: slidewright", ""},
+        {{"-v"}, 0, "Usage: slidewright", ""},
+        {{"-help"}, 0, "Usage: slidewright", ""},
+        {{"-?"}, 0, "Usage: slidewright", ""},
+        {{"/?"}, 0, "Usage: slidewright", ""},
+        {{options, "extra"}, 2, "",
+         "slidewright: unexpected argument \"extra\": only one argument is read after a switch such as -P: (put "
+         "every option into the one -P: argument); see slidewright --help\n"},
+        {{t.In() + "talk.pptx", options}, 2, "",
+         "slidewright: unexpected argument \"" + options +
+             "\": after a path only more paths of presentations may follow; see slidewright --help\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ShellRun run = RunWithArguments(t.program, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(t.Out()));
+    }
+
+    // Several presentations are the window's list; an unattended run says
+    // that it takes one Source instead of converting the first alone.
+    t.program.dir().write("bin/slidewright.batch-pres2doc", "Target=" + t.Out() + "\r\nPureConsole=1\r\n");
+    const std::string second = t.tmp.write("in/second.pptx", sw::test::exampleTalkPptx()).string();
+    ShellRun run = RunWithArguments(t.program, {t.In() + "talk.pptx", second});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("unexpected argument \"" + second + "\": an unattended run (PureConsole=1) converts one Source"),
+              std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(t.Out()));
+
+    // The window's road names an option given twice too, before it looks for a display.
+    run = RunWithArguments(t.program, {"-P:PureConsole=0,PureConsole=1"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.starts_with("slidewright: warning: option PureConsole is given more than once: the first value, "
+                                    "\"0\", is used; \"PureConsole=1\" is ignored\n"))
+        << run.err;
+}
+
+// Ctrl+C (SIGINT) and SIGTERM end a run early: the files in hand are
+// finished, what finished is said on a line of its own, the exit code is
+// 128 + the signal, and the target holds complete files only, each logged.
+TEST(UnattendedRun, AnInterruptedRunSaysWhatItFinishedAndLeavesOnlyWholeFiles) {
+    Tree t;
+    const std::string deck = sw::test::exampleTalkPptx();
+    for (int i = 0; i < 3000; ++i) t.tmp.write("in/d" + std::to_string(i % 30) + "/talk" + std::to_string(i) + ".pptx", deck);
+    for (const auto& [signal, exitCode] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(t.Out());
+        std::filesystem::remove(t.Log());
+        const int pid = t.program.Start(t.Options("ThreadsCount=2"));
+        const auto deadline = std::chrono::steady_clock::now() + sw::test::WaitLimit;
+        while (!std::filesystem::exists(t.Log()) || t.LogLines().empty()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the log never grew";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::kill(pid, signal);
+        const auto result = t.program.Wait(pid);
+        EXPECT_EQ(result.exitCode, exitCode) << result.err;
+        const Lines log = t.LogLines();
+        ASSERT_LT(log.size(), 3000u) << "the run ended before the signal";
+        EXPECT_EQ(result.err, "slidewright: interrupted: " + std::to_string(log.size()) +
+                                  " converted, 0 skipped, 0 failed; log: " + t.Log() + "\n");
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(t.Out())) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            EXPECT_TRUE(sw::test::readFile(entry.path().string()).ends_with("}\r\n")) << entry.path();
+            ++files;
+        }
+        EXPECT_EQ(files, log.size());  // every file in hand was finished and logged
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProjectFixture.h"
+#include "project/OptionKeys.h"
 
 namespace {
 
@@ -125,4 +126,57 @@ TEST(CommandLine, InstallAndUninstallNoticesEndTheProcess) {
         f.project.reset();
         EXPECT_TRUE(std::filesystem::exists(f.RecentFile())) << "the recent list is still written";
     }
+}
+
+// In -P: text a double-quoted stretch keeps "," and ";": the quotes are
+// dropped and "" inside them is one quote. A quote that nothing closes is an
+// ordinary character, so every text without quoted stretches reads as before.
+TEST(CommandLine, QuotedStretchesKeepCommasAndSemicolons) {
+    const struct { const char* arg; std::vector<std::string> lines; } cases[] = {
+        {R"(-P:"Source=/a,b/*.pptx",Target=/out/)", {"Source=/a,b/*.pptx", "Target=/out/"}},
+        {R"(-P:Source="/a,b/*.pptx",Target=/out/)", {"Source=/a,b/*.pptx", "Target=/out/"}},
+        {R"(-P:Source=/in/"a;b"/"c,d"/*.ppt?;Target=/out/)", {"Source=/in/a;b/c,d/*.ppt?", "Target=/out/"}},
+        {R"(-P:Source="/in/say ""hi"", then.pptx",Target=/out/)", {R"(Source=/in/say "hi", then.pptx)", "Target=/out/"}},
+        {R"(-P:Source=/in/say"hi.pptx,Target=/out/)", {R"(Source=/in/say"hi.pptx)", "Target=/out/"}},
+        {R"(-P:Source=/in/x.pptx,RenameSource="",Target=/out/)", {"Source=/in/x.pptx", "RenameSource=", "Target=/out/"}},
+        {"-P:Source=/a,b/*.pptx,Target=/out/", {"Source=/a", "b/*.pptx", "Target=/out/"}},
+    };
+    for (const auto& c : cases) {
+        sw::test::ProjectFixture f;
+        TkdProject& p = f.Make(c.arg);
+        EXPECT_FALSE(p.ParseCommandLine());
+        EXPECT_EQ(p.OptionLines(), c.lines) << c.arg;
+    }
+}
+
+// Options the run cannot use as written are named, with what is used
+// instead: an option given twice (the first counts), a number past a
+// ceiling however long, a piece of a value that a "," cut off.
+TEST(CommandLine, OptionsGivenTwiceOrTooLargeAreNamedWithTheValueUsed) {
+    const struct { const char* arg; std::vector<std::string> warnings; } cases[] = {
+        {"-P:PureConsole=0,PureConsole=1",
+         {R"(option PureConsole is given more than once: the first value, "0", is used; "PureConsole=1" is ignored)"}},
+        {"-P:threadscount=2;ThreadsCount=3;THREADSCOUNT=4",
+         {R"(option ThreadsCount is given more than once: the first value, "2", is used; "ThreadsCount=3" is ignored)",
+          R"(option ThreadsCount is given more than once: the first value, "2", is used; "THREADSCOUNT=4" is ignored)"}},
+        {"-P:ThreadsCount=257", {"option ThreadsCount: 257 is more than 256 threads; using 256"}},
+        {"-P:ThreadsCount=99999999999999999999",
+         {"option ThreadsCount: 99999999999999999999 is more than 256 threads; using 256"}},
+        {"-P:Daemon=99999999999", {"option Daemon: 99999999999 is more than 2147483647; using 2147483647"}},
+        {"-P:ThreadsCount=-99999999999999999999", {}},  // 1 or less gives one worker
+        {"-P:Source=/a,b/*.pptx,Target=/out/",
+         {R"(option line "b/*.pptx" is not Name=Value; it is ignored (a "," or ";" in -P: ends a value unless )"
+          R"(the value is in double quotes: '-P:Source="/in/a,b/*.ppt?",...'))"}},
+    };
+    for (const auto& c : cases) {
+        sw::test::ProjectFixture f;
+        TkdProject& p = f.Make(c.arg);
+        p.ParseCommandLine();
+        EXPECT_EQ(OptionWarnings(p), c.warnings) << c.arg;
+    }
+    sw::test::ProjectFixture f;
+    TkdProject& p = f.Make("-P:ThreadsCount=99999999999999999999,Daemon=$FFFFFFFFFF");
+    p.ParseCommandLine();
+    EXPECT_EQ(p.ThreadsCount(), 256);
+    EXPECT_EQ(p.Daemon(), 2147483647);
 }

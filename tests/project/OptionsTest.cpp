@@ -45,7 +45,10 @@ TEST(Options, IntegerReader) {
     const struct { const char* text; int expected; } cases[] = {
         {"4", 4}, {"  4", 4}, {"-3", -3}, {"+7", 7}, {"$10", 16}, {"x1F", 31}, {"X1f", 31}, {"0x10", 16},
         {"0X10", 16}, {"-$10", -16}, {"abc", 99}, {"", 99}, {"4 ", 4}, {"lots", 99}, {"4 4", 99}, {"$", 99}, {"0x", 99}, {"1.5", 99},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 99}, {"$FFFFFFFFF", 99},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        // Whole numbers past the range of int are clamped to its ends.
+        {"2147483648", 2147483647}, {"$FFFFFFFFF", 2147483647}, {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647 - 1}, {"99999999999999999999x", 99},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadInteger(c.text, 99), c.expected) << '"' << c.text << '"';
 }
@@ -121,7 +124,7 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
     TkdProject& p = f.Make();
     p.SetOptionsText("Source=/in/*.ppt?\nSubdir=maybe\nThreadsCount=lots\nSubdirs=1\n Source = /in\nRegExt=(\n"
                      "IsOverwrite=sometimes\nDaemon=$1G\nno equals sign\n\nKeepFileTime=Yes\nLogFile=\n"
-                     "ThreadsCount=9\nthreadscount=100000");
+                     "ThreadsCount=9\nthreadscount=100000\nLogFile=/x/run.log");
     const std::vector<std::string> expected = {
         "option Subdir: \"maybe\" is not yes or no; using the default (no)",
         "option ThreadsCount: \"lots\" is not a whole number; using the default (1)",
@@ -131,6 +134,12 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
         "option IsOverwrite: \"sometimes\" is not yes, no or skip; using the default (yes)",
         "option Daemon: \"$1G\" is not a whole number; using the default (0)",
         "option line \"no equals sign\" is not Name=Value; it is ignored",
+        // Only the first line of a name is read: the others are named with the value that counts.
+        "option ThreadsCount is given more than once: the first value, \"lots\", is used; \"ThreadsCount=9\" is ignored",
+        "option ThreadsCount is given more than once: the first value, \"lots\", is used; \"threadscount=100000\" is "
+        "ignored",
+        "option LogFile is given more than once: the first value, empty (as if not given), is used; "
+        "\"LogFile=/x/run.log\" is ignored",
     };
     const auto warnings = OptionWarnings(p);
     ASSERT_EQ(warnings.size(), expected.size()) << ::testing::PrintToString(warnings);
