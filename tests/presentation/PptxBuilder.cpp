@@ -25,9 +25,11 @@ std::string PptxBuilder::namespaces() const {
 }
 
 int PptxBuilder::addSlide(const std::string& shapes, const std::string& sldAttributes, const std::string& extra) {
-    slides_.push_back({shapes, sldAttributes, extra, {}});
+    slides_.push_back({shapes, sldAttributes, extra, {}, std::nullopt});
     return static_cast<int>(slides_.size());
 }
+
+void PptxBuilder::setNotes(int slide, std::string shapes) { slides_.at(static_cast<std::size_t>(slide - 1)).notes = std::move(shapes); }
 
 void PptxBuilder::addImage(int slide, std::string bytes) { slides_.at(static_cast<std::size_t>(slide - 1)).images.push_back(std::move(bytes)); }
 
@@ -64,6 +66,16 @@ std::map<std::string, std::string> PptxBuilder::parts() const {
     for (std::size_t i = 1; i <= slides_.size(); ++i)
         types += "<Override PartName=\"/ppt/slides/slide" + std::to_string(i) +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>";
+    bool anyNotes = false;
+    for (std::size_t i = 1; i <= slides_.size(); ++i) {
+        if (!slides_[i - 1].notes) continue;
+        anyNotes = true;
+        types += "<Override PartName=\"/ppt/notesSlides/notesSlide" + std::to_string(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.notesSlide+xml\"/>";
+    }
+    if (anyNotes)
+        types += "<Override PartName=\"/ppt/notesMasters/notesMaster1.xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.presentationml.notesMaster+xml\"/>";
     p["[Content_Types].xml"] = types + "</Types>";
     p["_rels/.rels"] = rels(rel("rId1", relType("officeDocument"), "ppt/presentation.xml"));
 
@@ -75,13 +87,15 @@ std::map<std::string, std::string> PptxBuilder::parts() const {
         presRels += rel(id, relType("slide"), "slides/slide" + std::to_string(i) + ".xml");
         ids += "<p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"" + id + "\"/>";
     }
+    if (anyNotes) presRels += rel("rId3", relType("notesMaster"), "notesMasters/notesMaster1.xml");
     if (macros_) {
         presRels += rel("rId9", "http://schemas.microsoft.com/office/2006/relationships/vbaProject", "vbaProject.bin");
         p["ppt/vbaProject.bin"] = "not really a VBA project";
     }
     p["ppt/_rels/presentation.xml.rels"] = rels(presRels);
     p["ppt/presentation.xml"] = std::string(kXmlDecl) + "<p:presentation " + namespaces() +
-        "><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst><p:sldIdLst>" + ids +
+        "><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst>" +
+        (anyNotes ? "<p:notesMasterIdLst><p:notesMasterId r:id=\"rId3\"/></p:notesMasterIdLst>" : "") + "<p:sldIdLst>" + ids +
         "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/>" +
         (defaultTextStyle_.empty() ? "" : "<p:defaultTextStyle>" + defaultTextStyle_ + "</p:defaultTextStyle>") +
         "</p:presentation>";
@@ -94,6 +108,15 @@ std::map<std::string, std::string> PptxBuilder::parts() const {
             std::string media = "image" + std::to_string(i) + "_" + std::to_string(m + 1) + ".png";
             slideRels += rel("rId" + std::to_string(10 + m), relType("image"), "../media/" + media);
             p["ppt/media/" + media] = s.images[m];
+        }
+        if (s.notes) {
+            const std::string notes = "notesSlide" + std::to_string(i) + ".xml";
+            slideRels += rel("rId2", relType("notesSlide"), "../notesSlides/" + notes);
+            p["ppt/notesSlides/_rels/" + notes + ".rels"] =
+                rels(rel("rId1", relType("notesMaster"), "../notesMasters/notesMaster1.xml") +
+                     rel("rId2", relType("slide"), "../slides/" + name));
+            p["ppt/notesSlides/" + notes] =
+                std::string(kXmlDecl) + "<p:notes " + namespaces() + ">" + spTree(*s.notes) + "</p:notes>";
         }
         p["ppt/slides/_rels/" + name + ".rels"] = rels(slideRels);
         p["ppt/slides/" + name] = std::string(kXmlDecl) + "<p:sld " + namespaces() + " " + s.attributes + ">" +
@@ -112,6 +135,14 @@ std::map<std::string, std::string> PptxBuilder::parts() const {
         "accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" "
         "folHlink=\"folHlink\"/><p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/>"
         "</p:sldLayoutIdLst><p:txStyles>" + masterTextStyles_ + "</p:txStyles></p:sldMaster>";
+    if (anyNotes) {
+        p["ppt/notesMasters/_rels/notesMaster1.xml.rels"] = rels(rel("rId1", relType("theme"), "../theme/theme1.xml"));
+        p["ppt/notesMasters/notesMaster1.xml"] = std::string(kXmlDecl) + "<p:notesMaster " + namespaces() + ">" +
+            spTree(notesMasterShapes_) +
+            "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" accent2=\"accent2\" "
+            "accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" "
+            "folHlink=\"folHlink\"/><p:notesStyle>" + notesStyle_ + "</p:notesStyle></p:notesMaster>";
+    }
     p["ppt/theme/theme1.xml"] = std::string(kXmlDecl) + "<a:theme xmlns:a=\"" + ns('a') +
         "\" name=\"Test\"><a:themeElements><a:clrScheme name=\"Test\">"
         "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
@@ -213,6 +244,14 @@ std::string placeholder(const std::string& phAttributes, const std::string& body
 std::string textBox(const std::string& body) {
     return "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"TextBox\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr>"
            "<p:spPr/><p:txBody><a:bodyPr/>" + body + "</p:txBody></p:sp>";
+}
+
+std::string notesPage(const std::string& body) {
+    std::string shapes =
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"sldImg\"/>"
+        "</p:nvPr></p:nvSpPr><p:spPr/></p:sp>";
+    if (!body.empty()) shapes += placeholder("type=\"body\" idx=\"1\"", body);
+    return shapes + placeholder("type=\"sldNum\" sz=\"quarter\" idx=\"5\"", para(run("1")));
 }
 
 std::string para(const std::string& content, int lvl) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ public:
     void setMasterTextStyles(std::string xml) { masterTextStyles_ = std::move(xml); }
     void setDefaultTextStyle(std::string xml) { defaultTextStyle_ = std::move(xml); }
     void setThemeFonts(std::string major, std::string minor) { major_ = std::move(major); minor_ = std::move(minor); }
+    // Gives slide `slide` a notes slide whose p:spTree holds shapes (see
+    // notesPage()); the notes slide relates to the slide and to the notes
+    // master, which the package then holds.
+    void setNotes(int slide, std::string shapes);
+    // Shapes of the notes master's tree, and the inner XML of its p:notesStyle.
+    void setNotesMaster(std::string shapes, std::string notesStyle) {
+        notesMasterShapes_ = std::move(shapes);
+        notesStyle_ = std::move(notesStyle);
+    }
     // Adds an image (stored, not deflated) to slide `slide` through a relationship.
     void addImage(int slide, std::string bytes);
     void setMacroProject() { macros_ = true; }
@@ -46,10 +56,12 @@ private:
     struct Slide {
         std::string shapes, attributes, extra;
         std::vector<std::string> images;
+        std::optional<std::string> notes;  // the notes slide's shapes
     };
     bool strict_;
     std::vector<Slide> slides_;
     std::string layoutShapes_, masterShapes_, masterTextStyles_, defaultTextStyle_;
+    std::string notesMasterShapes_, notesStyle_;
     std::string major_ = "Calibri Light", minor_ = "Calibri";
     bool macros_ = false;
 };
@@ -60,6 +72,10 @@ private:
 std::string placeholder(const std::string& phAttributes, const std::string& body);
 // A shape without placeholder (a text box).
 std::string textBox(const std::string& body);
+// The shapes of a notes page: the slide image and, unless body is empty, the
+// notes placeholder (p:ph type="body" idx="1") with body as its text (the
+// content of p:txBody after a:bodyPr), plus the slide number.
+std::string notesPage(const std::string& body);
 std::string para(const std::string& content, int lvl = -1);
 std::string run(const std::string& text, const std::string& rPrAttributes = "", const std::string& rPrChildren = "");
 // An a:lstStyle whose lvlNpPr (N = level + 1) has a:defRPr with these attributes/children.

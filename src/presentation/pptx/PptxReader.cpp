@@ -10,6 +10,7 @@
 #include "presentation/OutlineModel.h"
 #include "presentation/OutlineTooLarge.h"
 #include "presentation/pptx/PartDirectory.h"
+#include "presentation/pptx/PartName.h"
 #include "presentation/pptx/Relationships.h"
 #include "presentation/pptx/RunFormats.h"
 #include "presentation/pptx/SlideReader.h"
@@ -50,10 +51,64 @@ struct SlideContext {
     const PartDirectory& directory;
     StyleParts& styles;
     RunFormats& formats;
+    const ReadOptions& options;
 };
 
-// Reads a listed slide part and hands its reader to emit; false, without
-// calling emit, when the part is not a slide part.
+// What a damaged notes part costs, for the user.
+constexpr const char* kNotesLeftOut = "; the slide was converted without its notes";
+
+// Emits the speaker notes of a slide part whose relationships are slideRels:
+// the body text of the notes slide it relates to. A notes slide that cannot
+// be read (a missing part, bytes that do not inflate or are not well-formed
+// XML, another kind of document) costs only the notes: it is listed as
+// passed over, and nothing is emitted.
+void emitNotes(const SlideContext& c, const std::string& slidePart, const Relationships& slideRels,
+               OutlineSink& sink) {
+    const Relationship* rel = slideRels.byType("notesSlide");
+    if (!rel) return;
+    // A relationship to "NULL" or outside the package leads to no notes
+    // (byType passes it over), as one to any other part would.
+    const std::string prefix = "\"" + c.package.fileName() + "\": ";
+    const std::string& part = rel->target;
+    std::optional<XmlPart> notes;
+    try {
+        std::optional<std::string> bytes = c.directory.read(c.package, part);
+        if (!bytes) {
+            c.styles.passOver(part, prefix + "the package is damaged: the notes part " + part + " of slide part " +
+                                        slidePart + " is missing" + kNotesLeftOut);
+            return;
+        }
+        notes.emplace(c.package, std::move(*bytes), part);
+    } catch (const EngineError& e) {
+        if (e.kind() != ErrorKind::Damaged) throw;
+        c.styles.passOver(part, std::string(e.what()) + kNotesLeftOut);
+        return;
+    }
+    if (std::string_view(notes->root().name()) != "p:notes") {
+        c.styles.passOver(part, prefix + "the package is damaged: the notes part " + part + " holds a <" +
+                                    std::string(notes->root().name()) + "> document, not notes" +
+                                    kNotesLeftOut);
+        return;
+    }
+    // The notes master only carries formatting: damaged relationships of the
+    // notes slide cost that alone.
+    std::shared_ptr<const Layout> master;
+    try {
+        const Relationships notesRels = Relationships::read(c.package, c.directory, part);
+        if (const Relationship* m = notesRels.byType("notesMaster"); m && !m->target.empty())
+            master = c.styles.notesMaster(m->target);
+    } catch (const EngineError& e) {
+        if (e.kind() != ErrorKind::Damaged) throw;
+        c.styles.passOver(relationshipsPartOf(part),
+                          std::string(e.what()) +
+                              "; the part only carries formatting: the notes were read without it");
+    }
+    SlideReader(*notes, std::move(master), c.formats).emitNotes(sink);
+}
+
+// Reads a listed slide part and hands its reader to emit, with a callable
+// that emits the slide's notes (when they are asked for) into a sink; false,
+// without calling emit, when the part is not a slide part.
 template <class Emit>
 bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
     auto bytes = c.package.read(std::string(c.directory.name(listed.part)));
@@ -67,7 +122,9 @@ bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
     if (const Relationship* l = slideRels.byType("slideLayout")) layout = c.styles.layout(l->target);
 
     SlideReader reader(slide, layout, c.formats);
-    emit(reader);
+    emit(reader, [&](OutlineSink& sink) {
+        if (c.options.notes) emitNotes(c, name, slideRels, sink);
+    });
     return true;
 }
 
@@ -76,11 +133,11 @@ bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
 struct RecordedSlide {
     bool isSlide = false;
     bool hidden = false;
-    OutlineModel blocks;  // its text blocks
+    OutlineModel blocks;  // its text blocks, and its notes when they are read
     std::uint32_t listingsLeft = 0;
 };
 
-PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
+PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOptions& options) {
     ZipPackage package(source);
     const PartDirectory directory(package);
 
@@ -106,7 +163,7 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
     const LevelStyles defaults = LevelStyles::read(presentation.root().child("p:defaultTextStyle"));
     StyleParts styles(package);
     RunFormats formats(defaults);
-    const SlideContext context{package, directory, styles, formats};
+    const SlideContext context{package, directory, styles, formats, options};
     const pugi::xml_node slideList = presentation.root().child("p:sldIdLst");
 
     // PowerPoint shows a slide part as many times as the list names it. A
@@ -125,9 +182,10 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
         const std::optional<ListedSlide> listed = listedSlide(sldId, presentationRels, directory);
         if (!listed) continue;
         if (listings[listed->part] == 1) {
-            readSlide(context, *listed, [&](const SlideReader& reader) {
+            readSlide(context, *listed, [&](const SlideReader& reader, auto&& notes) {
                 sink.beginSlide(++number, reader.hidden());
                 reader.emitBlocks(sink);
+                notes(sink);
                 sink.endSlide();
             });
             continue;
@@ -136,9 +194,10 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
         if (!slide) {
             slide = std::make_unique<RecordedSlide>();
             slide->listingsLeft = listings[listed->part];
-            slide->isSlide = readSlide(context, *listed, [&](const SlideReader& reader) {
+            slide->isSlide = readSlide(context, *listed, [&](const SlideReader& reader, auto&& notes) {
                 slide->hidden = reader.hidden();
                 reader.emitBlocks(slide->blocks);
+                notes(slide->blocks);
             });
         }
         if (slide->isSlide) {
@@ -157,9 +216,9 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink) {
 
 }  // namespace
 
-PptxInfo readPptx(const ByteSource& source, OutlineSink& sink, const ReadOptions& /*options*/) {
+PptxInfo readPptx(const ByteSource& source, OutlineSink& sink, const ReadOptions& options) {
     try {
-        return readPackage(source, sink);
+        return readPackage(source, sink, options);
     } catch (const OutlineTooLarge& e) {
         throw outlineTooLarge(source.name(), e);
     }

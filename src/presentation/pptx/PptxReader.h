@@ -10,7 +10,8 @@ namespace sw::pres {
 
 struct PptxInfo {
     bool hasVbaProject = false;
-    // Damaged formatting parts the outline was read without, in the order
+    // Damaged formatting parts the outline was read without, and damaged
+    // notes parts whose slides were read without their notes, in the order
     // they were first needed; each part once.
     std::vector<PassedOverPart> passedOver;
 };
@@ -19,7 +20,9 @@ struct PptxInfo {
 // into sink, a slide as many times as the slide list names its part. Throws
 // EngineError naming the damaged part when the package cannot be read; a
 // damaged part that only carries formatting is passed over instead and
-// listed in the result. A sink that refuses the outline as past its cap
+// listed in the result. With options.notes, each slide's speaker notes (the
+// body placeholder of its notes slide) follow its blocks as a Notes block; a
+// damaged notes part costs only that slide's notes and is listed too. A sink that refuses the outline as past its cap
 // (OutlineTooLarge) makes it a TooLarge EngineError naming the file.
 PptxInfo readPptx(const ByteSource& source, OutlineSink& sink, const ReadOptions& options = {});
 

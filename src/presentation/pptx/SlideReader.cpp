@@ -138,6 +138,18 @@ void emitParagraph(pugi::xml_node para, BlockRole role, BlockRunFormats& format,
     sink.endParagraph();
 }
 
+// Whether a text body shows anything: a run or field with text, or a line
+// break. Paragraphs with nothing in them make an empty notes page.
+bool hasText(const pugi::xml_node& txBody) {
+    for (pugi::xml_node para : txBody.children("a:p"))
+        for (pugi::xml_node item : para.children()) {
+            const std::string_view n = item.name();
+            if (n == "a:br") return true;
+            if ((n == "a:r" || n == "a:fld") && *item.child("a:t").text().get()) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 // One title or body placeholder and what its runs inherit.
@@ -167,6 +179,19 @@ void SlideReader::emitBlocks(OutlineSink& sink) const {
     for (const Block& b : bodies) emitBlock(b, sink);
 }
 
+void SlideReader::emitNotes(OutlineSink& sink) const {
+    const Master* master = layout_ ? layout_->master.get() : nullptr;
+    std::optional<Block> notes;
+    forEachShape(slide_.root().child("p:cSld").child("p:spTree"), [&](const pugi::xml_node& sp) {
+        if (notes) return;
+        pugi::xml_node ph = placeholderOf(sp);
+        pugi::xml_node txBody = sp.child("p:txBody");
+        if (ph && std::string_view(ph.attribute("type").value()) == "body" && hasText(txBody))
+            notes = blockOf(BlockRole::Notes, ph, txBody, master);
+    });
+    if (notes) emitBlock(*notes, sink);
+}
+
 std::optional<SlideReader::Block> SlideReader::textBlockOf(const pugi::xml_node& sp, const Master* master) const {
     pugi::xml_node ph = placeholderOf(sp);
     pugi::xml_node txBody = sp.child("p:txBody");
@@ -174,12 +199,17 @@ std::optional<SlideReader::Block> SlideReader::textBlockOf(const pugi::xml_node&
     const std::string_view type = placeholderType(ph);
     const bool title = isTitleType(type);
     if (!title && !isBodyType(type)) return std::nullopt;
+    return blockOf(title ? BlockRole::Title : BlockRole::Body, ph, txBody, master);
+}
 
-    Block block{title ? BlockRole::Title : BlockRole::Body, txBody, nullptr, nullptr};
+SlideReader::Block SlideReader::blockOf(BlockRole role, const pugi::xml_node& ph, const pugi::xml_node& txBody,
+                                        const Master* master) const {
+    const bool title = role == BlockRole::Title;
+    Block block{role, txBody, nullptr, nullptr};
     pugi::xml_attribute idxAttr = ph.attribute("idx");
     const std::string_view idx = idxAttr ? idxAttr.value() : "0";
     const PlaceholderStyle* layoutPlaceholder =
-        layout_ ? findPlaceholder(layout_->placeholders, type, idx, true) : nullptr;
+        layout_ ? findPlaceholder(layout_->placeholders, placeholderType(ph), idx, true) : nullptr;
     if (pugi::xml_node listStyle = txBody.child("a:lstStyle"); listStyle && listStyle.first_child()) {
         block.own = std::make_unique<const LevelStyles>(
             formats_.inherited(LevelStyles::read(listStyle), layoutPlaceholder, master, title));

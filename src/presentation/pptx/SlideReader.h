@@ -21,12 +21,18 @@ public:
     bool hidden() const;
     // Emits the slide's text blocks: titles first, then bodies in shape order.
     void emitBlocks(OutlineSink& sink) const;
+    // Read on a notes slide (its layout: StyleParts::notesMaster): emits the
+    // text of its body placeholder (p:ph type="body") as one Notes block,
+    // nothing when there is no such placeholder or it holds no text.
+    void emitNotes(OutlineSink& sink) const;
 
 private:
     struct Block;
     // A title or body placeholder with text, with the styles its runs
     // inherit; nothing for any other shape.
     std::optional<Block> textBlockOf(const pugi::xml_node& sp, const Master* master) const;
+    // The block of a placeholder's text body in a role, with what it inherits.
+    Block blockOf(BlockRole role, const pugi::xml_node& ph, const pugi::xml_node& txBody, const Master* master) const;
     // Where the slide's scheme colours come from: the slide's colour map
     // override, else the layout's, else the master's map; the theme's scheme.
     ColorContext colorContext(const Master* master, const Theme* theme) const;

@@ -41,10 +41,15 @@ bool StyleParts::unlessDamaged(const std::string& part, Read&& read) {
         return true;
     } catch (const EngineError& e) {
         if (e.kind() != ErrorKind::Damaged) throw;
-        passedOver_.push_back(
-            {part, std::string(e.what()) + "; the part only carries formatting: the slides were read without it"});
+        passOver(part, std::string(e.what()) + "; the part only carries formatting: the slides were read without it");
         return false;
     }
+}
+
+void StyleParts::passOver(const std::string& part, std::string message) {
+    for (const PassedOverPart& p : passedOver_)
+        if (p.part == part) return;
+    passedOver_.push_back({part, std::move(message)});
 }
 
 ColorMap readColorMap(const pugi::xml_node& map) {
@@ -93,7 +98,15 @@ std::shared_ptr<const Layout> StyleParts::layout(const std::string& part) {
     return layout;
 }
 
-std::shared_ptr<const Master> StyleParts::master(const std::string& part) {
+std::shared_ptr<const Layout> StyleParts::notesMaster(const std::string& part) {
+    if (auto it = notesMasters_.find(part); it != notesMasters_.end()) return it->second;
+    auto layout = std::make_shared<Layout>();
+    layout->master = master(part, true);
+    notesMasters_[part] = layout;
+    return layout;
+}
+
+std::shared_ptr<const Master> StyleParts::master(const std::string& part, bool notes) {
     if (auto it = masters_.find(part); it != masters_.end()) return it->second;
     std::shared_ptr<Master> master;
     std::optional<std::string> bytes;
@@ -105,9 +118,13 @@ std::shared_ptr<const Master> StyleParts::master(const std::string& part) {
         pugi::xml_node root = xml.root();
         master->placeholders = readPlaceholders(root);
         pugi::xml_node styles = root.child("p:txStyles");
-        master->titleStyle = LevelStyles::read(styles.child("p:titleStyle"));
-        master->bodyStyle = LevelStyles::read(styles.child("p:bodyStyle"));
-        master->otherStyle = LevelStyles::read(styles.child("p:otherStyle"));
+        if (notes) {
+            master->bodyStyle = LevelStyles::read(root.child("p:notesStyle"));
+        } else {
+            master->titleStyle = LevelStyles::read(styles.child("p:titleStyle"));
+            master->bodyStyle = LevelStyles::read(styles.child("p:bodyStyle"));
+            master->otherStyle = LevelStyles::read(styles.child("p:otherStyle"));
+        }
         master->colorMap = readColorMap(root.child("p:clrMap"));
     });
     if (!intact) {

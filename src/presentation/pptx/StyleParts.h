@@ -62,12 +62,20 @@ public:
     explicit StyleParts(const ZipPackage& package) : package_(package) {}
 
     std::shared_ptr<const Layout> layout(const std::string& part);
+    // What a notes slide's text inherits: a layout without placeholders of
+    // its own whose master is the notes master `part`, read as a slide
+    // master with p:notesStyle as its body style (never null).
+    std::shared_ptr<const Layout> notesMaster(const std::string& part);
+
+    // Lists a damaged part read without, unless it is listed already.
+    void passOver(const std::string& part, std::string message);
 
     // The damaged parts read without, in the order they were first needed.
     const std::vector<PassedOverPart>& passedOver() const { return passedOver_; }
 
 private:
-    std::shared_ptr<const Master> master(const std::string& part);
+    // notes: a notes master, whose p:notesStyle stands for the body style.
+    std::shared_ptr<const Master> master(const std::string& part, bool notes = false);
     std::shared_ptr<const Theme> theme(const std::string& part);
     // Runs read(); when it fails because `part` is damaged, lists the part
     // and returns false.
@@ -78,6 +86,7 @@ private:
     std::vector<PassedOverPart> passedOver_;
     std::map<std::string, std::shared_ptr<const Layout>> layouts_;
     std::map<std::string, std::shared_ptr<const Master>> masters_;
+    std::map<std::string, std::shared_ptr<const Layout>> notesMasters_;
     std::map<std::string, std::shared_ptr<const Theme>> themes_;
 };
 
