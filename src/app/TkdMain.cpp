@@ -25,7 +25,9 @@ TkdMain::~TkdMain() {
 
 void TkdMain::Warning(const std::string& Text) {
     if (Warn) Warn(Text);
-    else std::fprintf(stderr, "slidewright: warning: %s\n", sw::platform::LogText(Text).c_str());
+    else
+        std::fprintf(stderr, "%sslidewright: warning: %s\n", progressShown_ ? "\r\x1b[K" : "",
+                     sw::platform::LogText(Text).c_str());
 }
 
 void TkdMain::Refuse() const {
@@ -110,6 +112,7 @@ void TkdMain::Run() {
     Conversion->OnEnd = [this] { EndSearch(); };  // joined before the failure report's fork
     Conversion->Start(targetDir);
     if (!Conversion->NotStarted().empty()) EndSearch();
+    progressShown_ = progress.Active();
     if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());  // the line from the start
     const auto tick = [&] {
         if (progress.Active()) progress.Update(counts(), Batch->LastHandedOut());
@@ -128,6 +131,7 @@ void TkdMain::Run() {
         owner_.RunUntil([&] { return Conversion->Ended() || std::chrono::steady_clock::now() >= limit; },
                         std::chrono::milliseconds(100), [&] { Conversion->Tick(); });
         progress.Interrupted(counts(), logFile);
+        progressShown_ = false;
         // A worker still busy with one file after that is not waited for:
         // its output has no name yet (an unnamed file goes with the process;
         // only a file system without unnamed files keeps the hidden
@@ -138,6 +142,7 @@ void TkdMain::Run() {
         return;
     }
     progress.Finish(counts(), logFile);
+    progressShown_ = false;
     if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
     if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ private:
     TkdProject& project_;
     TkdInfo& info_;
     int interrupted_ = 0;
+    // While the progress line is on the terminal a warning clears it first
+    // (the next redraw brings it back), so the two never share a line.
+    std::atomic<bool> progressShown_{false};
     std::unique_ptr<TkdOptions> snapshot_;  // what this run's search and workers read
     sw::platform::WaitingDispatcher owner_;
 };
