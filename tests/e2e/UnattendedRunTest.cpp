@@ -606,33 +606,68 @@ TEST(UnattendedRun, RelativePathsFromTheCurrentFolder) {
 // with GNU parallel converts every file exactly once, and a rerun (with
 // IsOverwrite=skip) converts nothing again.
 TEST(UnattendedRun, TheParallelRecipeConvertsEveryFileExactlyOnce) {
+    // Files in the archive's own folder, sub-folders whose names hold the
+    // separators of -P:, one named as the logs were once, one with "http"
+    // in its name, and nested ones.
     Tree t;
-    std::set<std::string> sources;
-    for (int part = 0; part < 4; ++part)
-        for (int i = 0; i < 5; ++i)
-            sources.insert(t.tmp.write("in/part" + std::to_string(part) + (i % 2 ? "/deeper/" : "/") + "talk" +
-                                           std::to_string(i) + ".pptx",
-                                       sw::test::exampleTalkPptx())
+    std::multiset<std::string> sources;
+    for (const std::string folder : {"", "a,b/", "c;d/", "logs/", "httpdocs/", "n/", "n/deeper/", "n/deeper/est/"})
+        for (int i = 0; i < 2; ++i)
+            sources.insert(t.tmp.write("in/" + folder + "talk" + std::to_string(i) + ".pptx", sw::test::exampleTalkPptx())
                                .string());
     const char* root = std::getenv("SW_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
-    const std::string recipe = "SLIDEWRIGHT=" + t.program.exe() + " bash " + std::string(root) +
+    const std::string recipe = "SLIDEWRIGHT=" + t.program.exe() + " timeout -k 5 60 bash " + std::string(root) +
                                "/scripts/convert-tree-in-parallel " + t.tmp.dir() + "in " + t.tmp.dir() + "out 2";
-    ASSERT_EQ(std::system((recipe + " >/dev/null 2>&1").c_str()), 0);
-    std::multiset<std::string> converted;
-    for (int part = 0; part < 4; ++part)
-        for (const auto& line : sw::platform::SplitLines(sw::test::readFile(t.tmp.dir() + "out/logs/part" + std::to_string(part) + ".log"))) {
-            ASSERT_EQ(line.rfind("Success => ", 0), 0u) << line;
-            converted.insert(line.substr(11, line.find(" => ", 11) - 11));
-        }
-    EXPECT_EQ(converted, std::multiset<std::string>(sources.begin(), sources.end()));
-    EXPECT_TRUE(std::filesystem::exists(t.tmp.dir() + "out/part1/deeper/talk1.rtf"));
+    const auto run = [&] {
+        const int status = std::system((recipe + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // The lines of every log (all of them beside the target, none in it).
+    const auto logLines = [&] {
+        Lines lines;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(t.tmp.dir() + "out.logs"))
+            if (entry.path().extension() == ".log")
+                for (auto& line : sw::platform::SplitLines(sw::test::readFile(entry.path().string())))
+                    lines.push_back(std::move(line));
+        return lines;
+    };
+    ASSERT_EQ(run(), 0);
+    std::multiset<std::string> converted, written;
+    for (const auto& line : logLines()) {
+        ASSERT_EQ(line.rfind("Success => ", 0), 0u) << line;
+        const auto second = line.find(" => ", 11);
+        converted.insert(line.substr(11, second - 11));
+        written.insert(line.substr(second + 4));
+    }
+    EXPECT_EQ(converted, sources);
+    std::multiset<std::string> inTarget;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(t.Out()))
+        if (entry.is_regular_file()) inTarget.insert(entry.path().string());
+    EXPECT_EQ(inTarget, written);  // one .rtf per deck, nothing else
+    EXPECT_EQ(inTarget.size(), sources.size());
+    for (const std::string rtf : {"talk0.rtf", "a,b/talk1.rtf", "c;d/talk0.rtf", "logs/talk1.rtf", "httpdocs/talk0.rtf",
+                                  "n/deeper/est/talk1.rtf"})
+        EXPECT_TRUE(sw::test::readFile(t.Out() + rtf).starts_with("{\\rtf1")) << rtf;
 
     // A rerun skips what is there: every line a success with nothing written.
-    ASSERT_EQ(std::system((recipe + " >/dev/null 2>&1").c_str()), 0);
-    for (int part = 0; part < 4; ++part)
-        for (const auto& line : sw::platform::SplitLines(sw::test::readFile(t.tmp.dir() + "out/logs/part" + std::to_string(part) + ".log")))
-            EXPECT_TRUE(line.ends_with(" => ")) << line;
+    ASSERT_EQ(run(), 0);
+    for (const auto& line : logLines()) EXPECT_TRUE(line.ends_with(" => ")) << line;
+
+    // A part in which a file fails makes the whole recipe fail; the others still run.
+    t.tmp.write("in/c;d/broken.pptx", "PK\x03\x04 this is not a whole package");
+    std::filesystem::remove_all(t.Out() + "n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(sw::test::readFile(t.tmp.dir() + "out.logs/sub-folders/c;d.log").find("Failure => " + t.In() + "c;d/broken.pptx"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(t.Out() + "n/deeper/est/talk0.rtf"));
+
+    // Only a web address takes the window's road: a relative source whose
+    // folder begins with "http" is converted unattended.
+    const std::string relative = "cd " + t.In() + " && timeout -k 5 60 " + t.program.exe() +
+                                 " -P:Source=httpdocs/*.pptx,Target=" + t.tmp.dir() + "web/,PureConsole=1 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(relative.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(t.tmp.dir() + "web/talk1.rtf"));
 }
 
 namespace {
