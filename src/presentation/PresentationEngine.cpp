@@ -49,7 +49,12 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source, c
         passedOver = std::move(info.passedOver);
         break;
     }
-    case FileKind::CompoundFile: vba = readPpt(source, *model, options).hasVbaProject; break;
+    case FileKind::CompoundFile: {
+        PptInfo info = readPpt(source, *model, options);
+        vba = info.hasVbaProject;
+        passedOver = std::move(info.passedOver);
+        break;
+    }
     default:
         throw fileError(ErrorKind::NotAPresentation, source,
                         source.size() == 0 ? "is not a presentation: the file is empty"

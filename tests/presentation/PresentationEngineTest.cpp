@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "PptBuilder.h"
 #include "PptxBuilder.h"
 #include "RtfReaders.h"
 #include "TempDir.h"
@@ -129,6 +130,20 @@ TEST(OpenPresentation, ReadsOnceAndReplaysTheOutline) {
     EXPECT_EQ(first.str(), "0: First {slide}\n1: Point\n2: Detail\n1: Untitled body\n");
     EXPECT_EQ(second.str(), first.str());
     EXPECT_FALSE(opened->hasVbaProject());
+}
+
+TEST(OpenPresentation, PassesOnTheNotesABinaryPresentationWasReadWithout) {
+    test::ppt::DeckSpec deck;
+    test::ppt::SlideSpec slide;
+    slide.shapes.push_back({13, test::ppt::BlockSpec{0, u"Kept", false, {}, {}}, std::nullopt});
+    slide.notes = test::ppt::NotesSpec{{}, {}, test::ppt::atom(0x03F0, "not a container")};
+    deck.slides = {slide};
+    const std::string bytes = test::ppt::buildPpt(deck);
+    const auto withNotes = openPresentation(*memorySource(bytes, "deck.ppt"), ReadOptions{.notes = true});
+    ASSERT_EQ(withNotes->passedOver().size(), 1u);
+    EXPECT_EQ(withNotes->passedOver()[0].part, "the notes of slide 1");
+    EXPECT_NE(withNotes->passedOver()[0].message.find("\"deck.ppt\""), std::string::npos);
+    EXPECT_TRUE(openPresentation(*memorySource(bytes, "deck.ppt"))->passedOver().empty());
 }
 
 TEST(SaveAsRtf, WritesADocumentThatPandocReadsBack) {

@@ -14,6 +14,6 @@ namespace sw::pres::ppt {
 // EngineError) and EngineError for an encrypted document. Fuzzing calls it
 // directly so that mutations reach the records instead of the container.
 PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit,
-                           const std::string& name, OutlineSink& sink);
+                           const std::string& name, OutlineSink& sink, const ReadOptions& options = {});
 
 }  // namespace sw::pres::ppt

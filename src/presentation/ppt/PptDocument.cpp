@@ -25,7 +25,7 @@ std::pair<std::uint32_t, std::uint32_t> readSlidePersist(const Record& rec) {
 
 }  // namespace
 
-PptDocument::PptDocument(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit)
+PptDocument::PptDocument(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit, bool readNotes)
     : stream_(stream), persist_(PersistDirectory::load(stream, offsetToCurrentEdit)) {
     if (auto session = persist_.encryptSessionId(); session && persist_.contains(*session)) {
         // Some writers name a session that is not there; only a real one counts.
@@ -59,6 +59,8 @@ PptDocument::PptDocument(std::span<const std::uint8_t> stream, std::uint32_t off
                 haveSlides = true;
             } else if (rec->instance == 1) {
                 masterLists.push_back(*rec);
+            } else if (rec->instance == 2 && readNotes && notes_.empty() && !notesListBroken_) {
+                readNotesList(*rec);
             }
             break;
         case rt::DocInfoList:
@@ -91,6 +93,49 @@ void PptDocument::readSlideList(const Record& list) {
             throw FormatError("the slide list names persist object " + std::to_string(ids[i].first) + " twice");
         slides_.push_back({ids[i].first, ids[i].second, std::move(collectors[i].blocks())});
     }
+}
+
+void PptDocument::readNotesList(const Record& list) {
+    // Notes only ever cost themselves: a list that cannot be read is
+    // remembered and named when a slide asks for its notes.
+    try {
+        std::vector<TextBlockCollector> collectors;
+        RecordReader children(list);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ids;
+        while (auto rec = children.next()) {
+            if (rec->type == rt::SlidePersistAtom && rec->body.size() >= 16) {
+                ids.push_back(readSlidePersist(*rec));  // NotesPersistAtom: persistIdRef, ..., notesId
+                collectors.emplace_back();
+            } else if (!collectors.empty()) {
+                collectors.back().add(*rec);
+            }
+        }
+        notes_.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            notesIds_.emplace(ids[i].second, notes_.size());
+            notes_.push_back({ids[i].first, std::move(collectors[i].blocks())});
+        }
+    } catch (const FormatError& e) {
+        notes_.clear();
+        notesIds_.clear();
+        notesListBroken_ = std::string("the notes list is broken: ") + e.what();
+    }
+}
+
+const PptDocument::Notes& PptDocument::notesFor(std::uint32_t notesId) const {
+    if (notesListBroken_) throw FormatError(*notesListBroken_);
+    auto it = notesIds_.find(notesId);
+    if (it == notesIds_.end())
+        throw FormatError("the notes list holds no notes " + std::to_string(notesId));
+    return notes_[it->second];
+}
+
+Record PptDocument::notesRecord(const Notes& notes) const {
+    Record rec = RecordReader::at(stream_, persist_.offsetOf(notes.persistId));
+    if (rec.type != rt::Notes || !rec.isContainer())
+        throw FormatError("notes persist object " + std::to_string(notes.persistId) + " leads to record " +
+                          hexType(rec.type) + " instead of notes");
+    return rec;
 }
 
 void PptDocument::readMasterList(const Record& list) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,15 @@ public:
         std::optional<StyleSheet::ColorScheme> scheme;
     };
 
-    PptDocument(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit);
+    // The notes of a slide as the notes list names them: the persist id of
+    // their NotesContainer and any text the list holds for them (older files).
+    struct Notes {
+        std::uint32_t persistId = 0;
+        std::vector<TextBlock> blocks;
+    };
+
+    // readNotes: the notes list is read too (else it is passed over unread).
+    PptDocument(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit, bool readNotes = false);
 
     const std::vector<Slide>& slides() const { return slides_; }
     // The SlideContainer of a slide; throws FormatError when the persist
@@ -38,6 +47,12 @@ public:
     Record slideRecord(const Slide& slide) const;
     // The master a slide uses (by SlideAtom.masterIdRef), else the first.
     const Master& masterFor(std::uint32_t masterId) const;
+    // The notes a slide names (SlideAtom.notesIdRef) in the notes list.
+    // Throws FormatError when the list is broken or does not hold them.
+    const Notes& notesFor(std::uint32_t notesId) const;
+    // Their NotesContainer; throws FormatError when the persist reference
+    // leads elsewhere.
+    Record notesRecord(const Notes& notes) const;
     bool hasVbaProject() const { return vba_; }
     // The newest edit names an encryption session that exists.
     bool encrypted() const { return encrypted_; }
@@ -46,6 +61,7 @@ public:
 private:
     void readSlideList(const Record& list);
     void readMasterList(const Record& list);
+    void readNotesList(const Record& list);
     void readMaster(std::uint32_t slideId, std::uint32_t persistId);
     void readVba(const Record& docInfoList);
 
@@ -57,6 +73,9 @@ private:
     // A master's id -> the first master with it: every slide asks, and a
     // deck put together from many others brings many masters.
     std::unordered_map<std::uint32_t, std::size_t> masterIds_;
+    std::vector<Notes> notes_;
+    std::unordered_map<std::uint32_t, std::size_t> notesIds_;  // notesId -> the first notes with it
+    std::optional<std::string> notesListBroken_;             // why the notes list could not be read
     bool vba_ = false;
     bool encrypted_ = false;
 };

@@ -25,6 +25,7 @@ using namespace ppt;
 struct SlideFacts {
     bool hidden = false;
     std::uint32_t masterId = 0;
+    std::uint32_t notesId = 0;  // 0: the slide has no notes
     std::optional<StyleSheet::ColorScheme> scheme;  // the slide's own scheme, if it has one
 };
 
@@ -43,7 +44,7 @@ SlideFacts readSlideFacts(const Record& slide) {
             ByteReader r(rec->body, rec->bodyOffset());
             r.seek(12);
             facts.masterId = r.u32();
-            r.skip(4);
+            facts.notesId = r.u32();
             const std::uint16_t flags = r.u16();
             // fMasterScheme (0x2): the slide follows its master's scheme.
             masterScheme = flags & 0x0002;
@@ -60,8 +61,8 @@ SlideFacts readSlideFacts(const Record& slide) {
 namespace ppt {
 
 PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t offsetToCurrentEdit,
-                           const std::string& name, OutlineSink& sink) {
-    PptDocument doc(stream, offsetToCurrentEdit);
+                           const std::string& name, OutlineSink& sink, const ReadOptions& options) {
+    PptDocument doc(stream, offsetToCurrentEdit, options.notes);
     if (doc.encrypted()) throw EngineError(ErrorKind::Encrypted, "\"" + name + "\" is encrypted (password-protected)");
 
     PptInfo info;
@@ -72,17 +73,32 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
     struct SlideData {
         SlideFacts facts;
         std::vector<DrawingShape> shapes;
+        const PptDocument::Notes* notes = nullptr;  // when read and intact
+        std::vector<DrawingShape> notesShapes;
     };
     std::vector<SlideData> slides;
     slides.reserve(doc.slides().size());
     for (const PptDocument::Slide& slide : doc.slides()) {
         Record rec = doc.slideRecord(slide);
-        SlideData data{readSlideFacts(rec), {}};
+        SlideData data{readSlideFacts(rec), {}, nullptr, {}};
         try {
             SlideDrawing::read(rec, data.shapes);
         } catch (const FormatError&) {
             // A broken drawing keeps the shapes read before the break and
             // the slide-list text.
+        }
+        if (options.notes && data.facts.notesId != 0) {
+            // Notes that cannot be read cost only themselves, and are named.
+            try {
+                const PptDocument::Notes& notes = doc.notesFor(data.facts.notesId);
+                SlideDrawing::read(doc.notesRecord(notes), data.notesShapes);
+                data.notes = &notes;
+            } catch (const FormatError& e) {
+                data.notesShapes.clear();
+                const std::string which = "the notes of slide " + std::to_string(slides.size() + 1);
+                info.passedOver.push_back({which, "\"" + name + "\": " + which + " are damaged: " + e.what() +
+                                                      "; the slide was converted without its notes"});
+            }
         }
         slides.push_back(std::move(data));
     }
@@ -98,6 +114,9 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
         sink.beginSlide(number, facts.hidden);
         for (const SlideOutline::Entry& e : SlideOutline::build(doc.slides()[i].blocks, slides[i].shapes))
             writer.write(*e.block, e.role, sink);
+        if (const PptDocument::Notes* notes = slides[i].notes)
+            if (const TextBlock* block = SlideOutline::notesBlock(notes->blocks, slides[i].notesShapes))
+                writer.write(*block, BlockRole::Notes, sink);
         sink.endSlide();
     }
     sink.endPresentation();
@@ -106,11 +125,11 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
 
 }  // namespace ppt
 
-PptInfo readPpt(const ByteSource& source, OutlineSink& sink, const ReadOptions& /*options*/) {
+PptInfo readPpt(const ByteSource& source, OutlineSink& sink, const ReadOptions& options) {
     CompoundFile file(source);
     try {
         PptStreams streams = PptStreams::load(file);
-        PptInfo info = readDocumentStream(streams.document, streams.offsetToCurrentEdit, source.name(), sink);
+        PptInfo info = readDocumentStream(streams.document, streams.offsetToCurrentEdit, source.name(), sink, options);
         info.hasVbaProject = info.hasVbaProject || streams.vbaStorage;
         return info;
     } catch (const FormatError& e) {

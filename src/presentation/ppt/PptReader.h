@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "presentation/ByteSource.h"
 #include "presentation/OutlineSink.h"
+#include "presentation/PassedOverPart.h"
 #include "presentation/ReadOptions.h"
 
 namespace sw::pres {
@@ -9,13 +12,20 @@ struct PptInfo {
     // A VBA project is attached: a VBAInfoAtom with macros in the document,
     // or a "_VBA_PROJECT_CUR" storage in the compound file.
     bool hasVbaProject = false;
+    // Notes read without (ReadOptions::notes): per slide whose notes could
+    // not be read, its part "the notes of slide N" and a message naming the
+    // file and the damage; in slide order.
+    std::vector<PassedOverPart> passedOver;
 };
 
 // Reads a binary PowerPoint 97-2003 presentation (a compound file holding a
 // "PowerPoint Document" stream) and emits its outline into sink: the slides
 // in presentation order (hidden ones included and flagged), per slide the
 // title and body placeholder text from the slide list and the slide drawing.
-// Only the newest save of an incrementally saved file is read.
+// Only the newest save of an incrementally saved file is read. With
+// options.notes, each slide's speaker notes (the notes body of its notes
+// slide) follow its blocks as a Notes block; damaged notes cost only
+// themselves and are listed in passedOver.
 //
 // Throws EngineError, whose message starts with the quoted source name, for
 // encrypted files (binary or OOXML: "is encrypted (password-protected)"),

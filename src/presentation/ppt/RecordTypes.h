@@ -8,6 +8,8 @@ namespace sw::pres::ppt::rt {
 inline constexpr std::uint16_t Document = 0x03E8;
 inline constexpr std::uint16_t Slide = 0x03EE;
 inline constexpr std::uint16_t SlideAtom = 0x03EF;
+inline constexpr std::uint16_t Notes = 0x03F0;
+inline constexpr std::uint16_t NotesAtom = 0x03F1;
 inline constexpr std::uint16_t Environment = 0x03F2;
 inline constexpr std::uint16_t SlidePersistAtom = 0x03F3;
 inline constexpr std::uint16_t MainMaster = 0x03F8;

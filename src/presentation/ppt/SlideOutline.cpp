@@ -18,6 +18,39 @@ std::optional<BlockRole> SlideOutline::roleOfTextType(std::uint32_t textType) {
     }
 }
 
+namespace {
+
+constexpr std::uint8_t kNotesBody = 12;
+
+bool hasText(const TextBlock& block) {
+    for (char16_t c : block.text)
+        if (c != 0x0D) return true;
+    return false;
+}
+
+}  // namespace
+
+const TextBlock* SlideOutline::notesBlock(const std::vector<TextBlock>& listBlocks,
+                                          const std::vector<DrawingShape>& shapes) {
+    const TextBlock* found = nullptr;
+    for (const DrawingShape& shape : shapes) {
+        const TextBlock* block = shape.text                                                    ? &*shape.text
+                                 : shape.outlineRef && *shape.outlineRef < listBlocks.size() ? &listBlocks[*shape.outlineRef]
+                                                                                              : nullptr;
+        if (block && ((shape.placementId && *shape.placementId == kNotesBody) || block->textType == TxNotes)) {
+            found = block;
+            break;
+        }
+    }
+    if (!found)
+        for (const TextBlock& block : listBlocks)
+            if (block.textType == TxNotes) {
+                found = &block;
+                break;
+            }
+    return found && hasText(*found) ? found : nullptr;
+}
+
 std::vector<SlideOutline::Entry> SlideOutline::build(const std::vector<TextBlock>& listBlocks,
                                                      const std::vector<DrawingShape>& shapes) {
     std::vector<Entry> found;

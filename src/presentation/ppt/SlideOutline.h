@@ -28,6 +28,13 @@ public:
 
     static std::vector<Entry> build(const std::vector<TextBlock>& listBlocks, const std::vector<DrawingShape>& shapes);
 
+    // The text of a notes slide: the first shape of its drawing that is the
+    // notes body (placeholder 12) or holds notes text (text type 2), its text
+    // its own or the notes-list block it points at; else the first notes-list
+    // block of type notes. Null when there is none or it holds no text (no
+    // character other than paragraph marks).
+    static const TextBlock* notesBlock(const std::vector<TextBlock>& listBlocks, const std::vector<DrawingShape>& shapes);
+
     static std::optional<BlockRole> roleOfPlacement(std::uint8_t placementId);
     static std::optional<BlockRole> roleOfTextType(std::uint32_t textType);
 };

@@ -14,10 +14,13 @@ std::string slidePersistAtom(std::uint32_t persistId, std::uint32_t slideId, std
     return atom(0x03F3, u32le(persistId) + u32le(0) + u32le(texts) + u32le(slideId) + u32le(0));
 }
 
-std::string slideAtom() {
+std::string slideAtom(std::uint32_t notesIdRef = 0) {
     // geom, eight placeholder types, masterIdRef, notesIdRef, slideFlags, unused
-    return atom(0x03EF, u32le(0) + std::string(8, '\0') + u32le(masterSlideId) + u32le(0) + u16le(0) + u16le(0), 0, 2);
+    return atom(0x03EF, u32le(0) + std::string(8, '\0') + u32le(masterSlideId) + u32le(notesIdRef) + u16le(0) + u16le(0),
+                0, 2);
 }
+
+constexpr std::uint32_t firstNotesId = 0x100;
 
 std::string shapeRecord(const ShapeSpec& shape, std::uint32_t spid) {
     std::vector<std::string> parts;
@@ -50,16 +53,31 @@ std::string blockRecords(const BlockSpec& b) {
     return out;
 }
 
-std::string slideContainer(const SlideSpec& slide) {
-    std::vector<std::string> parts{slideAtom()};
-    if (slide.hidden)  // slideTime, soundIdRef, direction, type, flags (fHidden 0x4), speed, unused
-        parts.push_back(atom(0x03F9, u32le(0) + u32le(0) + u8le(0) + u8le(0) + u16le(0x0004) + u8le(0) + std::string(3, '\0')));
+namespace {
+
+// The PPDrawing of a slide or notes slide: a group shape, then the shapes.
+std::string drawing(const std::vector<ShapeSpec>& specs) {
     std::vector<std::string> shapes{container(0xF004, {atom(0xF00A, u32le(1024) + u32le(0x05), 0, 2)})};  // the group shape
     std::uint32_t spid = 1025;
-    for (const ShapeSpec& s : slide.shapes) shapes.push_back(shapeRecord(s, spid++));
-    parts.push_back(container(0x040C, {container(0xF002, {atom(0xF008, u32le(static_cast<std::uint32_t>(shapes.size())) + u32le(spid)),
-                                                           container(0xF003, shapes)})}));
+    for (const ShapeSpec& s : specs) shapes.push_back(shapeRecord(s, spid++));
+    return container(0x040C, {container(0xF002, {atom(0xF008, u32le(static_cast<std::uint32_t>(shapes.size())) + u32le(spid)),
+                                                 container(0xF003, shapes)})});
+}
+
+}  // namespace
+
+std::string slideContainer(const SlideSpec& slide, std::uint32_t notesIdRef) {
+    std::vector<std::string> parts{slideAtom(slide.notesIdRef ? slide.notesIdRef : notesIdRef)};
+    if (slide.hidden)  // slideTime, soundIdRef, direction, type, flags (fHidden 0x4), speed, unused
+        parts.push_back(atom(0x03F9, u32le(0) + u32le(0) + u8le(0) + u8le(0) + u16le(0x0004) + u8le(0) + std::string(3, '\0')));
+    parts.push_back(drawing(slide.shapes));
     return container(0x03EE, parts);
+}
+
+std::string notesContainer(const NotesSpec& notes, std::uint32_t slideId) {
+    if (!notes.raw.empty()) return notes.raw;
+    // NotesAtom: slideIdRef, slideFlags, unused.
+    return container(0x03F0, {atom(0x03F1, u32le(slideId) + u16le(0) + u16le(0), 0, 1), drawing(notes.shapes)});
 }
 
 std::string textMasterStyle(std::uint16_t textType, const std::vector<CharSpec>& levels) {
@@ -84,7 +102,7 @@ std::string mainMaster(const DeckSpec& deck) {
 }
 
 std::string documentContainer(const DeckSpec& deck, const std::vector<std::uint32_t>& slidePersistIds,
-                              std::uint32_t masterPersistId) {
+                              std::uint32_t masterPersistId, const std::vector<std::uint32_t>& notesPersistIds) {
     std::vector<std::string> fonts;
     for (std::size_t i = 0; i < deck.fonts.size(); ++i) {
         std::string face = utf16le(std::u16string(deck.fonts[i].begin(), deck.fonts[i].end()));
@@ -105,6 +123,16 @@ std::string documentContainer(const DeckSpec& deck, const std::vector<std::uint3
         container(0x0FF0, {slidePersistAtom(masterPersistId, masterSlideId, 0)}, 1),
         container(0x0FF0, slides, 0),
     };
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < notesPersistIds.size() && i < deck.slides.size(); ++i) {
+        if (!notesPersistIds[i] || !deck.slides[i].notes) continue;
+        const NotesSpec& n = *deck.slides[i].notes;
+        // NotesPersistAtom: persistIdRef, flags, reserved, notesId, reserved.
+        notes.push_back(slidePersistAtom(notesPersistIds[i], firstNotesId + static_cast<std::uint32_t>(i),
+                                         static_cast<std::uint32_t>(n.listBlocks.size())));
+        for (const auto& b : n.listBlocks) notes.push_back(blockRecords(b));
+    }
+    if (!notes.empty()) parts.push_back(container(0x0FF0, notes, 2));
     if (deck.vbaAtom) parts.push_back(container(0x07D0, {container(0x03FF, {atom(0x0400, u32le(99) + u32le(1) + u32le(2), 0, 2)})}));
     parts.push_back(atom(0x03EA, ""));
     return container(0x03E8, parts);
@@ -121,10 +149,19 @@ std::string currentUserStream(std::uint32_t offsetToCurrentEdit, std::uint32_t h
 PptStreams buildStreams(const DeckSpec& deck) {
     PptStreamWriter w;
     std::vector<std::uint32_t> slideIds;
-    for (std::size_t i = 0; i < deck.slides.size(); ++i) slideIds.push_back(3 + static_cast<std::uint32_t>(i));
-    w.setPersist(1, w.append(documentContainer(deck, slideIds, 2)));
+    std::vector<std::uint32_t> notesIds(deck.slides.size(), 0);
+    std::uint32_t next = 3;
+    for (std::size_t i = 0; i < deck.slides.size(); ++i) slideIds.push_back(next++);
+    for (std::size_t i = 0; i < deck.slides.size(); ++i)
+        if (deck.slides[i].notes) notesIds[i] = next++;
+    w.setPersist(1, w.append(documentContainer(deck, slideIds, 2, notesIds)));
     w.setPersist(2, w.append(mainMaster(deck)));
-    for (std::size_t i = 0; i < deck.slides.size(); ++i) w.setPersist(slideIds[i], w.append(slideContainer(deck.slides[i])));
+    for (std::size_t i = 0; i < deck.slides.size(); ++i) {
+        const std::uint32_t notesId = notesIds[i] ? firstNotesId + static_cast<std::uint32_t>(i) : 0;
+        w.setPersist(slideIds[i], w.append(slideContainer(deck.slides[i], notesId)));
+    }
+    for (std::size_t i = 0; i < deck.slides.size(); ++i)
+        if (notesIds[i]) w.setPersist(notesIds[i], w.append(notesContainer(*deck.slides[i].notes, 256 + static_cast<std::uint32_t>(i))));
     const std::uint32_t edit = w.commit(1);
     return {w.bytes(), currentUserStream(edit)};
 }

@@ -31,10 +31,20 @@ struct ShapeSpec {
     std::optional<std::uint32_t> outlineRef;  // OutlineTextRefAtom index into the slide-list blocks
 };
 
+// A slide's notes: a NotesContainer named by the slide's SlideAtom through
+// the notes list (SlideListWithText instance 2).
+struct NotesSpec {
+    std::vector<BlockSpec> listBlocks;  // text in the notes list (older files)
+    std::vector<ShapeSpec> shapes;      // the notes drawing (placement 12: notes body)
+    std::string raw;                    // when set, written instead of the NotesContainer
+};
+
 struct SlideSpec {
     std::vector<BlockSpec> listBlocks;  // text in the SlideListWithText
     std::vector<ShapeSpec> shapes;      // the drawing
     bool hidden = false;
+    std::optional<NotesSpec> notes;
+    std::uint32_t notesIdRef = 0;       // when set, the SlideAtom names these notes instead
 };
 
 struct DeckSpec {
@@ -45,10 +55,12 @@ struct DeckSpec {
     bool vbaAtom = false;                   // VBAInfoAtom with fHasMacros
 };
 
-std::string slideContainer(const SlideSpec& slide);
+std::string slideContainer(const SlideSpec& slide, std::uint32_t notesIdRef = 0);
+std::string notesContainer(const NotesSpec& notes, std::uint32_t slideId);
 // persistIds[i] is the persist id of slides[i]'s SlideContainer.
+// notesPersistIds[i] is the persist id of slides[i]'s notes (0: none).
 std::string documentContainer(const DeckSpec& deck, const std::vector<std::uint32_t>& slidePersistIds,
-                              std::uint32_t masterPersistId);
+                              std::uint32_t masterPersistId, const std::vector<std::uint32_t>& notesPersistIds = {});
 std::string mainMaster(const DeckSpec& deck);
 // TextMasterStyleAtom for a text type: per level a CharSpec (paragraph
 // formatting empty).
@@ -60,7 +72,8 @@ struct PptStreams {
     std::string document;
     std::string currentUser;
 };
-// One save of the whole deck: persist 1 document, 2 master, 3.. slides.
+// One save of the whole deck: persist 1 document, 2 master, 3.. slides,
+// then the notes of the slides that have them (notes ids 0x100 + slide index).
 PptStreams buildStreams(const DeckSpec& deck);
 
 // A compound file holding the given streams; a name with "/" lies in a

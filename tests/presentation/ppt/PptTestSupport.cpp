@@ -37,11 +37,11 @@ public:
 
 }  // namespace
 
-ReadResult readBytes(const std::string& bytes, const std::string& name) {
+ReadResult readBytes(const std::string& bytes, const std::string& name, const sw::pres::ReadOptions& options) {
     auto source = sw::pres::memorySource(std::string_view(bytes), name);
     TeeSink sink;
     ReadResult r;
-    r.info = sw::pres::readPpt(*source, sink);
+    r.info = sw::pres::readPpt(*source, sink, options);
     r.trace = sink.trace.str();
     r.text = sink.plain.str();
     return r;

@@ -17,7 +17,8 @@ struct ReadResult {
 };
 
 // Reads .ppt bytes; EngineErrors pass through.
-ReadResult readBytes(const std::string& bytes, const std::string& name = "test.ppt");
+ReadResult readBytes(const std::string& bytes, const std::string& name = "test.ppt",
+                     const sw::pres::ReadOptions& options = {});
 
 struct Failure {
     sw::pres::ErrorKind kind;
