@@ -52,6 +52,10 @@ struct SlideContext {
     StyleParts& styles;
     RunFormats& formats;
     const ReadOptions& options;
+    // The presentation's notes master (a presentation has one at most): when
+    // the presentation names it, the notes slides' own relationships need
+    // not be read to find it.
+    const Relationship* notesMaster;
 };
 
 // What a damaged notes part costs, for the user.
@@ -93,15 +97,18 @@ void emitNotes(const SlideContext& c, const std::string& slidePart, const Relati
     // The notes master only carries formatting: damaged relationships of the
     // notes slide cost that alone.
     std::shared_ptr<const Layout> master;
-    try {
-        const Relationships notesRels = Relationships::read(c.package, c.directory, part);
-        if (const Relationship* m = notesRels.byType("notesMaster"); m && !m->target.empty())
-            master = c.styles.notesMaster(m->target);
-    } catch (const EngineError& e) {
-        if (e.kind() != ErrorKind::Damaged) throw;
-        c.styles.passOver(relationshipsPartOf(part),
-                          std::string(e.what()) +
-                              "; the part only carries formatting: the notes were read without it");
+    if (c.notesMaster) {
+        master = c.styles.notesMaster(c.notesMaster->target);
+    } else {
+        try {
+            const Relationships notesRels = Relationships::read(c.package, c.directory, part);
+            if (const Relationship* m = notesRels.byType("notesMaster")) master = c.styles.notesMaster(m->target);
+        } catch (const EngineError& e) {
+            if (e.kind() != ErrorKind::Damaged) throw;
+            c.styles.passOver(relationshipsPartOf(part),
+                              std::string(e.what()) +
+                                  "; the part only carries formatting: the notes were read without it");
+        }
     }
     SlideReader(*notes, std::move(master), c.formats).emitNotes(sink);
 }
@@ -163,7 +170,8 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOpti
     const LevelStyles defaults = LevelStyles::read(presentation.root().child("p:defaultTextStyle"));
     StyleParts styles(package);
     RunFormats formats(defaults);
-    const SlideContext context{package, directory, styles, formats, options};
+    const SlideContext context{package, directory, styles, formats, options,
+                               options.notes ? presentationRels.byType("notesMaster") : nullptr};
     const pugi::xml_node slideList = presentation.root().child("p:sldIdLst");
 
     // PowerPoint shows a slide part as many times as the list names it. A
