@@ -6,14 +6,21 @@
 #include "presentation/EngineError.h"
 #include "presentation/OutlineModel.h"
 #include "presentation/pptx/PptxReader.h"
+#include "presentation/formats/HtmlWriter.h"
+#include "presentation/formats/JsonWriter.h"
+#include "presentation/formats/MarkdownWriter.h"
+#include "presentation/formats/TextWriter.h"
 #include "presentation/rtf/RtfWriter.h"
 #include "presentation/ppt/PptReader.h"
 
 namespace sw::pres {
 
 OpenedPresentation::OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject,
-                                       std::vector<PassedOverPart> passedOver)
-    : outline_(std::move(outline)), hasVbaProject_(hasVbaProject), passedOver_(std::move(passedOver)) {}
+                                       std::vector<PassedOverPart> passedOver, std::string source)
+    : outline_(std::move(outline)),
+      hasVbaProject_(hasVbaProject),
+      passedOver_(std::move(passedOver)),
+      source_(std::move(source)) {}
 
 OpenedPresentation::~OpenedPresentation() = default;
 
@@ -24,6 +31,36 @@ void OpenedPresentation::saveAsRtf(const std::filesystem::path& target) const {
     outline_->replay(writer);
     const auto pieces = writer.document();
     AtomicFileWriter::write(target, pieces);
+}
+
+void OpenedPresentation::saveAs(const std::filesystem::path& target, OutputFormat format) const {
+    if (format == OutputFormat::Rtf) return saveAsRtf(target);
+    std::string document;
+    const std::string name = std::filesystem::path(source_).filename().string();
+    switch (format) {
+    case OutputFormat::Markdown: {
+        MarkdownWriter writer(document);
+        outline_->replay(writer);
+        break;
+    }
+    case OutputFormat::Html: {
+        HtmlWriter writer(document, name);
+        outline_->replay(writer);
+        break;
+    }
+    case OutputFormat::Text: {
+        TextWriter writer(document);
+        outline_->replay(writer);
+        break;
+    }
+    case OutputFormat::Json: {
+        JsonWriter writer(document, source_);
+        outline_->replay(writer);
+        break;
+    }
+    case OutputFormat::Rtf: break;
+    }
+    AtomicFileWriter::write(target, document);
 }
 
 namespace {
@@ -61,7 +98,7 @@ std::unique_ptr<OpenedPresentation> openPresentation(const ByteSource& source, c
                                            : "is not a presentation: it is neither a package nor a compound "
                                              "document");
     }
-    return std::make_unique<OpenedPresentation>(std::move(model), vba, std::move(passedOver));
+    return std::make_unique<OpenedPresentation>(std::move(model), vba, std::move(passedOver), source.name());
 }
 
 std::unique_ptr<OpenedPresentation> openPresentation(const std::filesystem::path& file, const ReadOptions& options) {

@@ -26,11 +26,14 @@ FileKind signature(const ByteSource& source);
 
 class OutlineModel;
 
+// The formats an outline is written in.
+enum class OutputFormat { Rtf, Markdown, Html, Text, Json };
+
 // One presentation read into memory: its outline and a few facts about it.
 class OpenedPresentation {
 public:
     OpenedPresentation(std::unique_ptr<OutlineModel> outline, bool hasVbaProject,
-                       std::vector<PassedOverPart> passedOver = {});
+                       std::vector<PassedOverPart> passedOver = {}, std::string source = {});
     ~OpenedPresentation();
 
     bool hasVbaProject() const { return hasVbaProject_; }
@@ -45,11 +48,15 @@ public:
     // EngineError naming the target on failure; an existing target is then
     // left as it was and no partial file remains.
     void saveAsRtf(const std::filesystem::path& target) const;
+    // The same in any of the formats (the source's name goes into the HTML
+    // title when the first slide has none, and into the JSON).
+    void saveAs(const std::filesystem::path& target, OutputFormat format) const;
 
 private:
     std::unique_ptr<OutlineModel> outline_;
     bool hasVbaProject_;
     std::vector<PassedOverPart> passedOver_;
+    std::string source_;  // the file's path as it was opened
 };
 
 // Probes and reads a presentation file. Throws EngineError with a message that

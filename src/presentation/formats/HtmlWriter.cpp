@@ -1,0 +1,156 @@
+#include "presentation/formats/HtmlWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sw::pres {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+// The CSS of a run's font, size and colour that differ from `base`.
+std::string styleOf(const CharFormat& f, const CharFormat* base) {
+    std::string style;
+    if (!f.font.empty() && (!base || base->font != f.font)) {
+        std::string name;
+        for (char c : f.font)
+            if (c != '"' && c != '\\' && c != ';' && c != '<' && c != '>' && c != '&') name += c;
+        style += "font-family: '" + name + "'; ";
+    }
+    if (f.sizeHalfPoints > 0 && (!base || base->sizeHalfPoints != f.sizeHalfPoints)) {
+        style += "font-size: " + std::to_string(f.sizeHalfPoints / 2);
+        if (f.sizeHalfPoints % 2) style += ".5";
+        style += "pt; ";
+    }
+    if (f.color && (!base || base->color != f.color)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(*f.color & 0xFFFFFF));
+        style += std::string("color: #") + hex + "; ";
+    }
+    if (!style.empty()) style.pop_back();
+    return style;
+}
+
+}  // namespace
+
+void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element) {
+    const CharFormat* base = p.runs.empty() ? nullptr : &p.runs.front().format;
+    std::string& out = body_;
+    out += '<';
+    out += element;
+    if (base) {
+        const std::string style = styleOf(*base, nullptr);
+        if (!style.empty()) out += " style=\"" + style + "\"";
+    }
+    out += '>';
+    for (const OutlineRun& r : p.runs) {
+        if (r.text.empty()) continue;
+        const CharFormat& f = r.format;
+        std::string open, close;
+        const auto tag = [&](const char* name) {
+            open += std::string("<") + name + ">";
+            close.insert(0, std::string("</") + name + ">");
+        };
+        const std::string style = styleOf(f, base);
+        if (!style.empty()) {
+            open += "<span style=\"" + style + "\">";
+            close.insert(0, "</span>");
+        }
+        if (f.bold) tag("b");
+        if (f.italic) tag("i");
+        if (f.underline != Underline::None) tag("u");
+        if (f.strike) tag("s");
+        if (f.baseline == Baseline::Super) tag("sup");
+        if (f.baseline == Baseline::Sub) tag("sub");
+        out += open;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k <= r.text.size(); ++k) {
+            if (k < r.text.size() && r.text[k] != '\n') continue;
+            appendEscaped(out, std::string_view(r.text).substr(from, k - from));
+            if (k < r.text.size()) out += "<br/>";
+            from = k + 1;
+        }
+        out += close;
+    }
+    out += "</";
+    out += element;
+    out += ">";
+}
+
+void HtmlWriter::writeSlide(const OutlineSlide& slide) {
+    if (first_) {
+        for (const OutlineRun& r : slide.title.runs)
+            for (char c : r.text) title_ += c == '\n' || c == '\t' ? ' ' : c;
+        first_ = false;
+    }
+    body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
+    if (slide.hidden) body_ += " class=\"hidden\"";
+    body_ += ">\n";
+    if (!slide.title.empty()) {
+        appendParagraph(slide.title, "h1");
+        body_ += '\n';
+    }
+    // Nested lists at the paragraphs' real levels: a list one level deeper
+    // opens inside the item before it (or inside an item of its own when
+    // there is none at that level).
+    int depth = 0;
+    bool itemOpen[10] = {};
+    for (const OutlineParagraph& p : slide.body) {
+        const int level = std::clamp(p.level, 1, 9);
+        while (depth > level) {
+            if (itemOpen[depth]) body_ += "</li>";
+            itemOpen[depth] = false;
+            body_ += "</ul>\n";
+            --depth;
+        }
+        if (depth == level && itemOpen[depth]) body_ += "</li>\n";
+        while (depth < level) {
+            if (depth > 0 && !itemOpen[depth]) {
+                body_ += "<li class=\"gap\">";
+                itemOpen[depth] = true;
+            }
+            body_ += "<ul>\n";
+            ++depth;
+            itemOpen[depth] = false;
+        }
+        appendParagraph(p, "li");
+        body_.resize(body_.size() - 5);  // the item stays open for a deeper list
+        itemOpen[depth] = true;
+    }
+    while (depth > 0) {
+        if (itemOpen[depth]) body_ += "</li>";
+        body_ += "</ul>\n";
+        --depth;
+    }
+    if (!slide.notes.empty()) {
+        body_ += "<aside class=\"notes\">\n";
+        for (const OutlineParagraph& p : slide.notes) {
+            appendParagraph(p, "p");
+            body_ += '\n';
+        }
+        body_ += "</aside>\n";
+    }
+    body_ += "</section>\n";
+}
+
+void HtmlWriter::endPresentation() {
+    const bool hasTitle = title_.find_first_not_of(' ') != std::string::npos;
+    // Polyglot markup: HTML5 that is well-formed XML too.
+    out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+    appendEscaped(out_, hasTitle ? title_ : fileName_);
+    out_ += "</title>\n</head>\n<body>\n";
+    out_ += body_;
+    out_ += "</body>\n</html>\n";
+}
+
+}  // namespace sw::pres

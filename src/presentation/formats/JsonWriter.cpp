@@ -1,0 +1,121 @@
+#include "presentation/formats/JsonWriter.h"
+
+#include <cstdio>
+
+namespace sw::pres {
+namespace {
+
+const char* underlineName(Underline u) {
+    switch (u) {
+    case Underline::None: return "none";
+    case Underline::Single: return "single";
+    case Underline::Double: return "double";
+    case Underline::Thick: return "thick";
+    case Underline::Dotted: return "dotted";
+    case Underline::Dash: return "dash";
+    case Underline::Wave: return "wave";
+    }
+    return "none";
+}
+
+const char* baselineName(Baseline b) {
+    return b == Baseline::Super ? "super" : b == Baseline::Sub ? "sub" : "normal";
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void JsonWriter::beginPresentation() {
+    out_ += "{\"source\": ";
+    appendJsonString(out_, source_);
+    out_ += ",\n \"slides\": [";
+}
+
+void JsonWriter::endPresentation() { out_ += first_ ? "]}\n" : "\n ]}\n"; }
+
+void JsonWriter::appendRuns(const OutlineParagraph& p) {
+    out_ += "\"runs\": [";
+    bool firstRun = true;
+    for (const OutlineRun& r : p.runs) {
+        if (r.text.empty()) continue;
+        if (!firstRun) out_ += ", ";
+        firstRun = false;
+        const CharFormat& f = r.format;
+        out_ += "{\"text\": ";
+        appendJsonString(out_, r.text);
+        out_ += f.bold ? ", \"bold\": true" : ", \"bold\": false";
+        out_ += f.italic ? ", \"italic\": true" : ", \"italic\": false";
+        out_ += std::string(", \"underline\": \"") + underlineName(f.underline) + "\"";
+        out_ += f.strike ? ", \"strike\": true" : ", \"strike\": false";
+        out_ += ", \"size\": ";
+        if (f.sizeHalfPoints > 0) {
+            out_ += std::to_string(f.sizeHalfPoints / 2);
+            if (f.sizeHalfPoints % 2) out_ += ".5";
+        } else {
+            out_ += "null";
+        }
+        out_ += ", \"font\": ";
+        if (f.font.empty()) out_ += "null";
+        else appendJsonString(out_, f.font);
+        out_ += ", \"color\": ";
+        if (f.color) {
+            char hex[10];
+            std::snprintf(hex, sizeof hex, "\"%06X\"", static_cast<unsigned>(*f.color & 0xFFFFFF));
+            out_ += hex;
+        } else {
+            out_ += "null";
+        }
+        out_ += std::string(", \"baseline\": \"") + baselineName(f.baseline) + "\"}";
+    }
+    out_ += ']';
+}
+
+void JsonWriter::appendParagraphs(const std::vector<OutlineParagraph>& paragraphs) {
+    out_ += '[';
+    bool firstParagraph = true;
+    for (const OutlineParagraph& p : paragraphs) {
+        out_ += firstParagraph ? "\n    " : ",\n    ";
+        firstParagraph = false;
+        out_ += "{\"level\": " + std::to_string(p.level) + ", ";
+        appendRuns(p);
+        out_ += '}';
+    }
+    out_ += paragraphs.empty() ? "]" : "\n   ]";
+}
+
+void JsonWriter::writeSlide(const OutlineSlide& slide) {
+    out_ += first_ ? "\n  " : ",\n  ";
+    first_ = false;
+    out_ += "{\"number\": " + std::to_string(slide.number) + ", \"hidden\": ";
+    out_ += slide.hidden ? "true" : "false";
+    out_ += ",\n   \"title\": {";
+    appendRuns(slide.title);
+    out_ += "},\n   \"paragraphs\": ";
+    appendParagraphs(slide.body);
+    out_ += ",\n   \"notes\": ";
+    appendParagraphs(slide.notes);
+    out_ += '}';
+}
+
+}  // namespace sw::pres

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "presentation/OutlineSink.h"
+
+namespace sw::pres {
+
+// One slide of the outline as the text formats write it, gathered from the
+// outline's events: its title, its body paragraphs and its notes.
+struct OutlineRun {
+    CharFormat format;
+    // UTF-8; a tab is '\t' and a line break '\n' (the outline's text holds
+    // no control characters of its own).
+    std::string text;
+};
+struct OutlineParagraph {
+    int level = 1;  // 1..8; 0 for the title
+    std::vector<OutlineRun> runs;
+    bool empty() const;
+};
+struct OutlineSlide {
+    int number = 0;
+    bool hidden = false;
+    // The slide's title paragraphs joined into one, with a line break
+    // between them, as the RTF outline's heading holds them (a title
+    // paragraph that comes after body text is a body paragraph of level 1
+    // there, and here).
+    OutlineParagraph title;
+    std::vector<OutlineParagraph> body;
+    std::vector<OutlineParagraph> notes;
+};
+
+// Gathers each slide and hands it to `writeSlide` at its end; the text
+// writers derive from it.
+class SlideCollector : public OutlineSink {
+public:
+    void beginPresentation() override {}
+    void endPresentation() override {}
+    void beginSlide(int number, bool hidden) override;
+    void endSlide() override;
+    void beginTextBlock(BlockRole role) override;
+    void endTextBlock() override {}
+    void beginParagraph(int level) override;
+    void endParagraph() override {}
+    void beginRun(const CharFormat& format) override;
+    void endRun() override { inRun_ = false; }
+    void text(std::string_view utf8) override;
+    void tab() override;
+    void lineBreak() override;
+
+protected:
+    virtual void writeSlide(const OutlineSlide& slide) = 0;
+
+private:
+    OutlineRun& run();
+
+    OutlineSlide slide_;
+    OutlineParagraph* paragraph_ = nullptr;
+    BlockRole role_ = BlockRole::Body;
+    bool titleStarted_ = false;
+    bool inRun_ = false;
+};
+
+}  // namespace sw::pres

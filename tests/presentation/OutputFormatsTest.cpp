@@ -1,0 +1,366 @@
+// The outline in Markdown, HTML, plain text and JSON: the rules of each
+// format on a scripted outline, Markdown's escaping read back by pandoc, and
+// the sample corpus written in every format and read back by independent
+// readers (pandoc for RTF, Markdown and HTML; Python's json with the schema
+// for JSON), each giving the same texts as the RTF of the same deck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RtfReaders.h"
+#include "TempDir.h"
+#include "presentation/EngineError.h"
+#include "presentation/OutlineModel.h"
+#include "presentation/PresentationEngine.h"
+
+namespace sw::pres {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+std::string quote(const fs::path& p) {
+    std::string q = "'";
+    for (char c : p.string()) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Lines splitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string collapse(std::string text) {
+    for (std::size_t at; (at = text.find("\u00a0")) != std::string::npos;) text.replace(at, 2, " ");
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+fs::path source(const std::string& relative) { return test::sourceDir() / relative; }
+
+// The texts pandoc finds in a document, one per paragraph, heading or item.
+std::string pandocBlocksCommand(const std::string& from, const fs::path& file) {
+    return "timeout -k 5 120 pandoc -f " + from + " -t plain -o /dev/null --lua-filter=" +
+           quote(source("tests/presentation/blocks.lua")) + " " + quote(file);
+}
+
+Lines pandocBlocks(const std::string& from, const fs::path& file) {
+    int rc = 0;
+    const std::string out = test::runCommand(pandocBlocksCommand(from, file) + " 2>&1", rc);
+    EXPECT_EQ(rc, 0) << out;
+    return splitLines(out);
+}
+
+// The texts of the plain-text format, read by its own rules.
+Lines textFormatBlocks(const std::string& text) {
+    Lines out;
+    for (std::string line : splitLines(text)) {
+        if (line == "Notes:") continue;
+        if (line.starts_with("Slide ")) line.erase(0, line.find(':') + 1);
+        line = collapse(line);
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+// One outline of three slides with every kind of event, written by hand.
+std::unique_ptr<OpenedPresentation> scripted() {
+    auto model = std::make_unique<OutlineModel>();
+    CharFormat plain, bold, red;
+    bold.bold = true;
+    red.color = 0xC00000;
+    red.sizeHalfPoints = 28;
+    red.font = "Georgia";
+    auto para = [&](int level, std::initializer_list<std::pair<CharFormat, std::string>> runs) {
+        model->beginParagraph(level);
+        for (const auto& [format, text] : runs) {
+            model->beginRun(format);
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t mark = text.find_first_of("\t\n", at);
+                model->text(std::string_view(text).substr(at, mark - at));
+                if (mark == std::string::npos) break;
+                text[mark] == '\t' ? model->tab() : model->lineBreak();
+                at = mark + 1;
+            }
+            model->endRun();
+        }
+        model->endParagraph();
+    };
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Title);
+    para(0, {{plain, "Quarterly"}});
+    para(0, {{plain, "review"}});
+    model->endTextBlock();
+    model->beginTextBlock(BlockRole::Body);
+    para(1, {{plain, "Sales "}, {bold, "up"}, {plain, " 4%"}});
+    para(2, {{red, "Europe\tfirst"}});
+    para(4, {{plain, "deep\nand broken"}});
+    para(1, {});
+    model->endTextBlock();
+    model->beginTextBlock(BlockRole::Notes);
+    para(1, {{plain, "Say hello"}});
+    para(2, {{bold, "then <this> & that"}});
+    model->endTextBlock();
+    model->endSlide();
+    model->beginSlide(2, true);
+    model->beginTextBlock(BlockRole::Body);
+    para(1, {{plain, "No title"}});
+    model->endTextBlock();
+    model->endSlide();
+    model->beginSlide(3, false);
+    model->endSlide();
+    model->endPresentation();
+    return std::make_unique<OpenedPresentation>(std::move(model), false, std::vector<PassedOverPart>{},
+                                                "/decks/q1.pptx");
+}
+
+std::string written(const OpenedPresentation& opened, OutputFormat format, const test::TempDir& dir,
+                    const std::string& name) {
+    const fs::path target = dir.path() / name;
+    opened.saveAs(target, format);
+    return test::readFile(target);
+}
+
+TEST(OutputFormats, PlainTextAndMarkdownOfAScriptedOutline) {
+    test::TempDir dir;
+    const auto opened = scripted();
+    EXPECT_EQ(written(*opened, OutputFormat::Text, dir, "q1.txt"),
+              "Slide 1: Quarterly review\n"
+              "\tSales up 4%\n"
+              "\t\tEurope first\n"
+              "\t\t\t\tdeep and broken\n"
+              "\t\n"
+              "Notes:\n"
+              "\tSay hello\n"
+              "\tthen <this> & that\n"
+              "\n"
+              "Slide 2:\n"
+              "\tNo title\n"
+              "\n"
+              "Slide 3:\n");
+    EXPECT_EQ(written(*opened, OutputFormat::Markdown, dir, "q1.md"),
+              "<!-- slide 1 -->\n"
+              "\n"
+              "# Quarterly review\n"
+              "\n"
+              "- Sales **up** 4%\n"
+              "  - Europe\tfirst\n"
+              "    - deep\\\n"
+              "      and broken\n"
+              "-\n"
+              "\n"
+              "*Notes:*\n"
+              "\n"
+              "> Say hello\n"
+              ">\n"
+              "> **then \\<this\\> \\& that**\n"
+              "\n"
+              "<!-- slide 2 -->\n"
+              "\n"
+              "- No title\n"
+              "\n"
+              "<!-- slide 3 -->\n");
+}
+
+TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
+    test::TempDir dir;
+    const auto opened = scripted();
+    const std::string html = written(*opened, OutputFormat::Html, dir, "q1.html");
+    EXPECT_NE(html.find("<title>Quarterly review</title>"), std::string::npos);
+    EXPECT_NE(html.find("<section id=\"slide-2\" class=\"hidden\">"), std::string::npos);
+    EXPECT_NE(html.find("<h1>Quarterly<br/>review</h1>"), std::string::npos);
+    // Level 4 below level 2: two lists deeper, through an item of its own.
+    EXPECT_NE(html.find("<li style=\"font-family: 'Georgia'; font-size: 14pt; color: #C00000;\">Europe\tfirst"
+                        "<ul>\n<li class=\"gap\"><ul>\n<li>deep<br/>and broken</li></ul>\n"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<aside class=\"notes\">\n<p>Say hello</p>\n<p><b>then &lt;this&gt; &amp; that</b></p>"),
+              std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    // Well-formed as XML too, and nothing but HTML5's own elements unknown
+    // to libxml2's HTML 4 parser.
+    int rc = 0;
+    const std::string xml = test::runCommand("xmllint --noout " + quote(dir.path() / "q1.html") + " 2>&1", rc);
+    EXPECT_EQ(rc, 0) << xml;
+    const std::string lint = test::runCommand("xmllint --html --noout " + quote(dir.path() / "q1.html") + " 2>&1", rc);
+    for (const std::string& line : splitLines(lint)) {
+        if (line.find("error") != std::string::npos) {
+            EXPECT_TRUE(line.ends_with("Tag section invalid") || line.ends_with("Tag aside invalid")) << line;
+        }
+    }
+    const std::string tidy = test::runCommand("tidy -e -q " + quote(dir.path() / "q1.html") + " 2>&1", rc);
+    EXPECT_EQ(tidy.find("Error"), std::string::npos) << tidy;
+    EXPECT_LT(rc, 2) << tidy;  // 1: warnings only
+}
+
+TEST(OutputFormats, JsonFollowsTheSchema) {
+    test::TempDir dir;
+    const auto opened = scripted();
+    const std::string json = written(*opened, OutputFormat::Json, dir, "q1.json");
+    EXPECT_NE(json.find("{\"source\": \"/decks/q1.pptx\""), std::string::npos);
+    EXPECT_NE(json.find("{\"text\": \"Europe\\tfirst\", \"bold\": false, \"italic\": false, \"underline\": \"none\", "
+                        "\"strike\": false, \"size\": 14, \"font\": \"Georgia\", \"color\": \"C00000\", "
+                        "\"baseline\": \"normal\"}"),
+              std::string::npos)
+        << json;
+    int rc = 0;
+    const std::string texts = test::runCommand("/usr/bin/python3 " + quote(source("tests/presentation/json_texts.py")) +
+                                                   " " + quote(source("data/slidewright-outline.schema.json")) + " " +
+                                                   quote(dir.path() / "q1.json") + " 2>&1",
+                                               rc);
+    ASSERT_EQ(rc, 0) << texts;
+    EXPECT_EQ(splitLines(texts), (Lines{"Quarterly review", "Sales up 4%", "Europe first", "deep and broken",
+                                        "Say hello", "then <this> & that", "No title"}));
+}
+
+// Each text is a paragraph of its own: Markdown gives back exactly its
+// text, whatever syntax it holds, read as CommonMark and as GitHub's.
+TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
+    const std::vector<std::pair<std::string, bool>> texts = {
+        {"# not a heading", false}, {"- not a list", false},  {"+ nor this", false},
+        {"1. nor a number", false}, {"b) nor a letter", false}, {"(4) nor this", false}, {"> not a quote", false},
+        {"=====", false},           {"a *b* _c_ `d`", false},   {"[link](x) ![img](y)", false},
+        {"<b>tag</b> &amp; &copy;", false}, {"$x$ ^sup^ ~sub~ ~~s~~", false}, {":smile: at :30", false},
+        {"a | b | c", false},       {"{#id .class}", false},    {"back\\slash", false},
+        {"  spaces around  ", false}, {"(parenthesised)", true}, {"word(bold)word", true},
+        {"**already starred**", true}, {"Trailing #", false},   {"  - indented", false},
+    };
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Body);
+    CharFormat plain, bold;
+    bold.bold = true;
+    for (const auto& [text, emphasised] : texts) {
+        model->beginParagraph(1);
+        if (emphasised) {
+            model->beginRun(plain);
+            model->text("x");
+            model->endRun();
+        }
+        model->beginRun(emphasised ? bold : plain);
+        model->text(text);
+        model->endRun();
+        model->endParagraph();
+    }
+    model->endTextBlock();
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    opened.saveAs(dir.path() / "t.md", OutputFormat::Markdown);
+    Lines expected;
+    for (const auto& [text, emphasised] : texts) expected.push_back(collapse((emphasised ? "x" : "") + text));
+    for (const char* reader : {"commonmark_x-smart", "gfm"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(pandocBlocks(reader, dir.path() / "t.md"), expected) << test::readFile(dir.path() / "t.md");
+    }
+}
+
+bool isPresentationName(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ppt" || ext == ".pptx" || ext == ".pptm";
+}
+
+// Every deck of the sample corpus that converts, with its notes, in every
+// format: each format's reader finds the texts pandoc finds in the RTF.
+TEST(OutputFormats, TheCorpusReadsBackAsItsRtf) {
+    const fs::path corpus = test::sourceDir() / ".." / "shared" / "corpus";
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(corpus))
+        if (e.is_regular_file() && isPresentationName(e.path())) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+
+    test::TempDir out;
+    std::vector<std::pair<fs::path, std::string>> decks;  // output stem, corpus name
+    ReadOptions withNotes;
+    withNotes.notes = true;
+    for (const fs::path& file : files) {
+        std::unique_ptr<OpenedPresentation> opened;
+        try {
+            opened = openPresentation(file, withNotes);
+        } catch (const EngineError&) {
+            continue;  // the corpus test checks that these fail clearly
+        }
+        const fs::path stem = out.path() / std::to_string(decks.size());
+        opened->saveAs(stem.string() + ".rtf", OutputFormat::Rtf);
+        opened->saveAs(stem.string() + ".md", OutputFormat::Markdown);
+        opened->saveAs(stem.string() + ".html", OutputFormat::Html);
+        opened->saveAs(stem.string() + ".txt", OutputFormat::Text);
+        opened->saveAs(stem.string() + ".json", OutputFormat::Json);
+        decks.emplace_back(stem, fs::relative(file, corpus).string());
+    }
+    ASSERT_GT(decks.size(), 100u);
+
+    // One pandoc reads every document of the three formats it reads, and
+    // one Python every JSON file: starting a reader per file would take
+    // longer than the reading.
+    std::ofstream pandocJobs(out.path() / "pandoc-jobs"), jsonJobs(out.path() / "json-jobs");
+    for (const auto& [stem, name] : decks) {
+        const std::string s = stem.string();
+        pandocJobs << "rtf\t" << s << ".rtf\t" << s << ".rtf.blocks\n"
+                   << "commonmark_x-smart\t" << s << ".md\t" << s << ".md.blocks\n"
+                   << "gfm\t" << s << ".md\t" << s << ".gfm.blocks\n"
+                   << "html\t" << s << ".html\t" << s << ".html.blocks\n";
+        jsonJobs << s << ".json\t" << s << ".json.blocks\n";
+    }
+    pandocJobs.close();
+    jsonJobs.close();
+    int rc = 0;
+    const std::string ran = test::runCommand(
+        "SW_BLOCKS_LIST=" + quote(out.path() / "pandoc-jobs") + " " + pandocBlocksCommand("markdown", "/dev/null") +
+            " 2>&1 & reader=$!; /usr/bin/python3 " + quote(source("tests/presentation/json_texts.py")) + " " +
+            quote(source("data/slidewright-outline.schema.json")) + " --list " + quote(out.path() / "json-jobs") +
+            " 2>&1; json=$?; wait $reader; exit $(( $? | json ))",
+        rc);
+    EXPECT_EQ(rc, 0) << ran;
+
+    int same[5] = {};
+    for (const auto& [stem, name] : decks) {
+        SCOPED_TRACE(name);
+        const std::string s = stem.string();
+        const Lines rtf = splitLines(test::readFile(s + ".rtf.blocks"));
+        const std::pair<const char*, Lines> others[] = {
+            {"Markdown (CommonMark)", splitLines(test::readFile(s + ".md.blocks"))},
+            {"Markdown (GitHub)", splitLines(test::readFile(s + ".gfm.blocks"))},
+            {"HTML", splitLines(test::readFile(s + ".html.blocks"))},
+            {"plain text", textFormatBlocks(test::readFile(s + ".txt"))},
+            {"JSON", splitLines(test::readFile(s + ".json.blocks"))},
+        };
+        for (std::size_t k = 0; k < std::size(others); ++k) {
+            const auto& [format, lines] = others[k];
+            if (lines == rtf) {
+                ++same[k];
+                continue;
+            }
+            std::size_t at = 0;
+            while (at < rtf.size() && at < lines.size() && rtf[at] == lines[at]) ++at;
+            ADD_FAILURE() << format << " differs from the RTF at text " << at + 1 << ": RTF \""
+                          << (at < rtf.size() ? rtf[at] : "(end)") << "\", " << format << " \""
+                          << (at < lines.size() ? lines[at] : "(end)") << "\"";
+        }
+    }
+    std::cout << "[ note ] " << decks.size() << " decks; the same texts as the RTF: Markdown " << same[0]
+              << " (GitHub's reader " << same[1] << "), HTML " << same[2] << ", plain text " << same[3] << ", JSON "
+              << same[4] << "\n";
+}
+
+}  // namespace
+}  // namespace sw::pres
