@@ -26,20 +26,87 @@ if ! "$cmake" --install "$build" --prefix "$prefix"; then
     exit 1
 fi
 
-# The program.
-if [ -x "$prefix/bin/$program" ] && [ -f "$prefix/bin/$program" ]; then
+# The program, which links no Qt: the window is a module of its own that
+# the program loads from lib/slidewright/ (found from the program's folder)
+# only when it shows the window. Without a display the window's road says
+# so, which only the module does; without the module, the program names the
+# package that has it.
+exe=$prefix/bin/$program
+if [ -x "$exe" ] && [ -f "$exe" ]; then
     pass "bin/$program"
 else
     fail "bin/$program is missing or not executable"
 fi
-
-# The manual page, which man reads.
-page=$share/man/man1/$program.1
-if [ -f "$page" ] && grep -q '^\.TH SLIDEWRIGHT 1' "$page" && grep -q '^\.SH EXIT STATUS' "$page"; then
-    pass "share/man/man1/$program.1"
+if qt=$(ldd "$exe" | grep -i 'libQt'); then
+    fail "bin/$program links Qt: $qt"
 else
-    fail "share/man/man1/$program.1 is missing or not a manual page"
+    pass "bin/$program links no Qt"
 fi
+module=$(find "$prefix/lib" -path '*/slidewright/libslidewright-window.so' 2>/dev/null)
+[ -f "$module" ] && pass "the window module ${module#"$prefix"/}" || fail "no lib/.../slidewright/libslidewright-window.so"
+if readelf -d "$exe" | grep -qE 'RPATH|RUNPATH'; then fail "bin/$program keeps a run path"; fi
+window_road() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$staging/home" XDG_CONFIG_HOME="$staging/home/.config" "$exe" 2>&1; }
+out=$(window_road); rc=$?
+if [ $rc -eq 2 ] && [[ $out == "$program: there is no display to show the window on"* ]]; then
+    pass "the installed program loads its window"
+else
+    fail "the installed program's window road (exit $rc): $out"
+fi
+if [ -f "$module" ]; then
+    mv "$module" "$module.away"
+    out=$(window_road); rc=$?
+    mv "$module.away" "$module"
+    if [ $rc -eq 2 ] && [[ $out == "$program: the window is not installed; install the package slidewright-desktop"* ]]; then
+        pass "without the window module the program names its package"
+    else
+        fail "without the window module (exit $rc): $out"
+    fi
+fi
+
+# The manual page, which man reads, compressed. groff finds no fault in it
+# (-ww: every warning), each entry's meaning is indented below its term
+# (no line of text starts at the margin but the headings), and no sentence
+# is said twice.
+page=$share/man/man1/$program.1.gz
+if [ -f "$page" ] && zcat "$page" | grep -q '^\.TH SLIDEWRIGHT 1 "[0-9-]*"' && zcat "$page" | grep -q '^\.SH EXIT STATUS'; then
+    pass "share/man/man1/$program.1.gz"
+    if out=$(zcat "$page" | groff -ww -man -z 2>&1) && [ -z "$out" ]; then
+        pass "groff -ww -man: no warning"
+    else
+        fail "groff -ww -man $page: $out"
+    fi
+    # Rendered wide, an entry's meaning is one line, indented past the
+    # margin of the text: every line that carries a meaning on in --help is
+    # found further in than that margin (7), not at the start of a line.
+    wide=$(zcat "$page" | MANWIDTH=250 man -l - 2>/dev/null | col -bx)
+    outdented=0
+    while IFS= read -r carried; do
+        where=$(grep -F -- "$carried" <<<"$wide" | head -1)
+        before=${where%%"$carried"*}
+        if [ -z "$where" ] || [ ${#before} -le 7 ]; then
+            fail "man $page: \"$carried\" is not indented below its entry: '$where'"
+            outdented=1
+        fi
+    done < <("$exe" --help | awk '/^ARGUMENT is one of:|^Exit codes:/ { on = 1; next } /^$/ { on = 0 }
+                                  on && /^    +[^ ]/ { sub(/^ +/, ""); print }')
+    [ $outdented -eq 0 ] && pass "man: every meaning indented below its entry"
+    text=$(zcat "$page" | MANWIDTH=80 man -l - 2>/dev/null | col -bx)
+    twice=$(tr '\n' ' ' <<<"$text" | tr -s ' ' | grep -oE '[A-Z][^.;:]{30,}[.;:]' | sort | uniq -d)
+    [ -z "$twice" ] && pass "man: no sentence twice" || fail "man $page says twice: $twice"
+else
+    fail "share/man/man1/$program.1.gz is missing or not a manual page"
+fi
+
+# The packages' copyright and changelog (the Debian packages take them).
+for package in slidewright slidewright-desktop; do
+    doc=$share/doc/$package
+    if [ -s "$doc/copyright" ] && gzip -t "$doc/changelog.Debian.gz" 2>/dev/null &&
+       zcat "$doc/changelog.Debian.gz" | head -1 | grep -qE "^$package \([0-9.]+-[0-9]+\) "; then
+        pass "share/doc/$package: copyright and changelog"
+    else
+        fail "share/doc/$package lacks its copyright or changelog.Debian.gz"
+    fi
+done
 
 # The user manual that Help opens. The program looks for it from its own
 # folder, as bin/../share/doc/slidewright/manual.html (tests/support checks
@@ -56,7 +123,7 @@ if [ -f "$manual" ]; then
     if outside=$(grep -Eio '<(link|script|img|iframe|object|embed)[^>]*|src=[^ >]*|url\([^)]*\)|@import[^;]*' "$manual"); then
         fail "$manual uses other files: $outside"
     fi
-    options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;s/^\.B //p}}' "$page")
+    options=$(zcat "$page" | sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;s/^\.B //p}}')
     [ -n "$options" ] || fail "$page lists no option"
     for option in $options; do
         grep -q "<code>$option</code>" "$manual" || fail "$manual does not explain the option $option"
