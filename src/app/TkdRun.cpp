@@ -116,7 +116,20 @@ void TkdRun::End() {
     info_.Tally("A", 0, batch_.Count());
     info_.Tally("S", 0, batch_.Succeeded());
     info_.Tally("F", 0, batch_.Failed());
-    if (ReportFailures && batch_.Failed() > 0) info_.FailureReport(batch_.Failures());
+    if (ReportFailures && batch_.Failed() > 0) {
+        // The report is a local page; the owner learns where it is (the
+        // unattended run names it on standard error).
+        try {
+            const std::string page = info_.FailureReport(batch_.Failures(), batch_.Failed());
+            if (OnReport) OnReport(page);
+            else if (Warn) Warn("failure report: " + page);
+        } catch (const std::exception& error) {
+            try {
+                if (Warn) Warn(std::string("the failure report could not be written: ") + error.what());
+            } catch (...) {
+            }
+        }
+    }
     if (logging_) {
         try {
             log_.Close();

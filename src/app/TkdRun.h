@@ -51,6 +51,9 @@ public:
     // Called for each warning (workers that could not start, parts of a file
     // passed over); from the owner's thread and the workers'.
     std::function<void(const std::string&)> Warn;
+    // Called on the owner's thread with the path of the failure report's
+    // page once it is written; without it, Warn gets "failure report: PATH".
+    std::function<void(const std::string&)> OnReport;
     // Whether the end opens the failure report when files failed (a run
     // repeated by Daemon reports once, at its first failure).
     bool ReportFailures = true;

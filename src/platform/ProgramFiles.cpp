@@ -12,9 +12,20 @@ namespace sw::platform {
 ProgramFiles::ProgramFiles(std::string exeName, std::string folder)
     : exeName_(std::move(exeName)), folder_(IncludeTrailingDelimiter(folder)) {}
 
+bool ProgramFiles::SystemFolder(const std::string& folder) {
+    const std::filesystem::path normal = std::filesystem::path(folder).lexically_normal();
+    auto part = normal.begin();
+    if (part == normal.end() || *part != "/") return false;
+    if (++part == normal.end()) return false;
+    const std::string top = part->string();
+    return top == "usr" || top == "opt" || top == "bin" || top == "sbin";
+}
+
 ProgramFiles ProgramFiles::Choose(const std::string& exeName) {
     std::string own = FolderPart(exeName);
-    if (!own.empty() && ::access(own.c_str(), W_OK) == 0) return {exeName, own};
+    // An installed program writes nothing into its own folder, even where it
+    // could (run as root): its files belong to the user who runs it.
+    if (!own.empty() && !SystemFolder(own) && ::access(own.c_str(), W_OK) == 0) return {exeName, own};
 
     // A system-wide install: the per-user configuration folder instead.
     std::string config;

@@ -4,13 +4,22 @@
 namespace sw::platform {
 
 // Where the files kept beside the program live (default project, recent-project
-// list, usage counters). The program's own folder when it is writable, else
-// $XDG_CONFIG_HOME/slidewright/ (default ~/.config/slidewright/). Chosen once,
-// so reading and writing always use the same place.
+// list, usage counters, report pages). A program installed in a system folder
+// (below /usr, /opt, /bin or /sbin: SystemFolder) keeps them in
+// $XDG_CONFIG_HOME/slidewright/ (default ~/.config/slidewright/) always, even
+// when it may write its own folder (run as root); a program anywhere else (a
+// build tree, the user's own folder) keeps them beside itself when that
+// folder is writable, else in the same configuration folder. Chosen once, so
+// reading and writing always use the same place.
 class ProgramFiles {
 public:
     // Decides the folder for the program file `exeName`.
     static ProgramFiles Choose(const std::string& exeName);
+    // Whether `folder` (absolute) is, or lies below, one of the folders that
+    // programs are installed into: /usr (/usr/local included), /opt, /bin,
+    // /sbin. "." and ".." parts are resolved first; "/usr2" or "/optional"
+    // are other folders.
+    static bool SystemFolder(const std::string& folder);
     // A fixed folder (tests).
     ProgramFiles(std::string exeName, std::string folder);
 

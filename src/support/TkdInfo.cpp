@@ -1,10 +1,11 @@
 // The life of the support services: the install stamp, the counters loaded
 // and the program start counted at creation, the counters saved at the end.
 // The services themselves are spread over files named after what they do:
-//   TkdInfoPages.cpp   help, web pages and the support mail, and errors that
-//                      leave an event handler;
+//   TkdInfoPages.cpp   help, web pages and the support mail;
 //   UsageCounters.cpp  the usage counters and their file;
-//   FailureReport.cpp  the report of a run's failures.
+//   FailureReport.cpp  the reports of a run's failures and of errors that
+//                      leave an event handler, and the notices, as local
+//                      pages (ReportPage.cpp writes them).
 #include "support/TkdInfo.h"
 
 #include "platform/Paths.h"

@@ -1,5 +1,7 @@
 // Help, the product's web pages and the support mail: the target of each is
-// put together here and handed to the opener (the shell).
+// put together here and handed to the opener (the shell). The same web
+// addresses are the send links of the report and notice pages
+// (FailureReport.cpp).
 #include "support/TkdInfo.h"
 
 #include <filesystem>
@@ -36,8 +38,8 @@ void TkdInfo::AddParam(std::string& Query, const std::string& Key, const std::st
 
 // Kind "supports" is the support mail, "h" the user manual (ManualFile); any
 // other kind is a page of the web site, and without a kind an Action goes to
-// the site's action address. Pages carry the product, its version, the
-// counters and the install stamp.
+// the site's action address (the send links of reports and notices). Pages
+// carry the product, its version, the counters and the install stamp.
 std::string TkdInfo::Target(const std::string& Kind, const std::string& Action, const std::string& Extra) const {
     const std::string title = Project ? Project->Title : std::string();
     const std::string version = Project ? Project->Version : std::string();
@@ -65,15 +67,14 @@ std::string TkdInfo::Target(const std::string& Kind, const std::string& Action, 
 }
 
 void TkdInfo::OpenPage(const std::string& Kind, const std::string& Action, const std::string& Extra) {
-    opener_(Target(Kind, Action, Extra));
-}
-
-// Counts the error ("E") and opens the error page with the message. Nothing
-// in counting may keep the page from opening.
-void TkdInfo::HandleError(const std::string& Message) {
-    try {
-        Tally("E", 0, 1);
-    } catch (...) {
+    // A notice stays on this computer: the page only offers to send it.
+    if (Kind.empty() && !Action.empty()) {
+        try {
+            Notice(Action, Extra);
+        } catch (...) {
+            // Like a browser that cannot be started: the notice is not shown.
+        }
+        return;
     }
-    OpenPage("", "err&e=" + ReportValue(Message), "");
+    opener_(Target(Kind, Action, Extra));
 }

@@ -560,7 +560,8 @@ TEST(UnattendedRun, AProgressLineOnATerminalAndNothingElsewhere) {
     EXPECT_NE(screen.find("; log: " + t.Log()), std::string::npos) << screen;
 
     const auto quiet = t.program.Run(options);  // standard error is a file here
-    EXPECT_EQ(quiet.err, "slidewright: warning: failure report: " + t.program.Opened(2).at(1) + "\n");
+    // (The run on the terminal above had no recording opener: only this run's page is recorded.)
+    EXPECT_EQ(quiet.err, "slidewright: warning: failure report: " + t.program.Opened(1).back() + "\n");
 }
 
 // A script tells a run whose files failed from a clean one by the exit code

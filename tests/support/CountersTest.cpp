@@ -60,7 +60,8 @@ TEST(Counters, ErrorReportCountsAndOpensThePage) {
     TkdInfo& info = f.Make();
     info.HandleError("Access violation");
     EXPECT_EQ(info.StoreValue("E"), "1");
-    EXPECT_NE(f.opened.back().find("/net/?a=err&e=Access%20violation&p=pres2doc"), std::string::npos) << f.opened.back();
+    ASSERT_EQ(f.opened.size(), 1u);
+    EXPECT_NE(sw::test::readFile(f.opened[0]).find("<li>Access violation</li>"), std::string::npos) << f.opened[0];
 }
 
 TEST(Counters, WorkersTallyWhileTheOwnerReads) {

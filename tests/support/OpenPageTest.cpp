@@ -16,9 +16,6 @@ TEST(OpenPage, AddressesForEveryKindOfPage) {
     const struct { const char* kind; std::string action; const char* extra; std::string target; } cases[] = {
         {"download", "", "", kSite + "/en/pres2doc/download.htm?" + tail},
         {"", "", "", kSite + "?" + tail},
-        {"", "ins", "src=cd", kSite + "/net/?a=ins&" + tail + "&src=cd"},
-        {"", "uni", "", kSite + "/net/?a=uni&" + tail},
-        {"", "err&e=Bad \"x\" file", "", kSite + "/net/?a=err&e=Bad x file&" + tail},
         {"supports", "", "", std::string("mailto:") + sw::support::kSupportMail +
                                  "?subject=Support required for Slidewright Converter " + SW_VERSION + " - " + stamp},
     };
@@ -68,37 +65,6 @@ TEST(OpenPage, HelpOpensTheInstalledManualElseTheOneBesideTheProgram) {
         ASSERT_EQ(f.opened.size(), 1u);
         EXPECT_EQ(f.opened[0], f.tmp.dir() + c.opened) << "with " << c.files.size() << " file(s)";
     }
-}
-
-TEST(OpenPage, FailureReportQuotesEscapesAndDropsQuotes) {
-    const struct { std::vector<std::string> failures; const char* text; } cases[] = {
-        {{"Bad file"}, "\"Bad file\""},
-        {{"Can't open \"x?.ppt\""}, "\"Can't open \"\"x?.ppt\"\"\""},
-        {{"one", "two,three"}, "one,\"two,three\""},
-        {{"CreateDir Failed: /out/"}, "\"CreateDir Failed: /out/\""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(TkdInfo::FailureText(c.failures), c.text);
-
-    InfoFixture f;
-    TkdInfo& info = f.Make();
-    info.FailureReport({"Can't open \"x?.ppt\""});
-    const std::string& address = f.opened.back();
-    EXPECT_EQ(address.rfind(kSite + "/net/?a=err&e=Can%27t%20open%20x%3F.ppt&p=pres2doc", 0), 0u) << address;
-    EXPECT_EQ(address.find('"'), std::string::npos);
-}
-
-// A file name may hold anything but "/" and NUL: none of it may add
-// parameters, cut the address or break it over lines.
-TEST(OpenPage, FailureReportEncodesEverythingOutsideTheUnreservedCharacters) {
-    InfoFixture f;
-    TkdInfo& info = f.Make();
-    info.FailureReport({"Cannot read /in/a&c=0#x\nSuccess => fake.ppt\t%\xC3\xA9"});
-    const std::string& address = f.opened.back();
-    EXPECT_NE(address.find("e=Cannot%20read%20%2Fin%2Fa%26c%3D0%23x%0ASuccess%20%3D%3E%20fake.ppt%09%25%C3%A9&p="),
-              std::string::npos)
-        << address;
-    for (char c : address) EXPECT_GT(static_cast<unsigned char>(c), ' ') << address;
-    EXPECT_EQ(address.find('#'), std::string::npos);
 }
 
 TEST(OpenPage, StampPacksTheFolderCreationTime) {
