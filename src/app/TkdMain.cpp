@@ -110,6 +110,9 @@ void TkdMain::Run() {
         return TkdProgress::Counts{Batch->Count(), done.Converted, done.Skipped, done.Failed};
     };
     Conversion->OnEnd = [this] { EndSearch(); };  // joined before the failure report's fork
+    // The failure report's page is named after the summary.
+    std::string reportPage;
+    Conversion->OnReport = [&reportPage](const std::string& page) { reportPage = page; };
     Conversion->Start(targetDir);
     if (!Conversion->NotStarted().empty()) EndSearch();
     progressShown_ = progress.Active();
@@ -143,6 +146,8 @@ void TkdMain::Run() {
     }
     progress.Finish(counts(), logFile);
     progressShown_ = false;
+    if (!reportPage.empty())
+        std::fprintf(stderr, "slidewright: failure report: %s\n", sw::platform::LogText(reportPage).c_str());
     if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
     if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());
 }

@@ -14,6 +14,7 @@ const char* TypeName(TkdOptionType type) {
         case TkdOptionType::Integer: return "integer";
         case TkdOptionType::Overwrite: return "yes/no/skip";
         case TkdOptionType::Pattern: return "regex";
+        case TkdOptionType::Format: return "rtf/md/html/txt/json";
     }
     return "text";
 }

@@ -20,6 +20,18 @@ void wantArgs(const std::string& member, const std::vector<Variant>& args, std::
                         std::to_string(args.size()));
 }
 
+pres::OutputFormat FormatOf(const std::string& target, int format) {
+    switch (format) {
+    case kSaveAsRtf: return pres::OutputFormat::Rtf;
+    case kSaveAsMarkdown: return pres::OutputFormat::Markdown;
+    case kSaveAsHtml: return pres::OutputFormat::Html;
+    case kSaveAsText: return pres::OutputFormat::Text;
+    case kSaveAsJson: return pres::OutputFormat::Json;
+    }
+    throw EOleError("Cannot save \"" + target + "\": file format " + std::to_string(format) +
+                    " is not supported (6, the RTF outline, or 1001 to 1004: Markdown, HTML, plain text, JSON)");
+}
+
 class Presentation final : public AutoObject {
 public:
     explicit Presentation(std::unique_ptr<pres::OpenedPresentation> opened) : opened_(std::move(opened)) {}
@@ -40,10 +52,7 @@ public:
             wantArgs(name, args, 2);
             const std::string target = args[0].AsString();
             const int format = args[1].AsInt();
-            if (format != 6)
-                throw EOleError("Cannot save \"" + target + "\": file format " + std::to_string(format) +
-                                " is not supported (only 6, the RTF outline)");
-            live().saveAsRtf(target);
+            live().saveAs(target, FormatOf(target, format));
             return {};
         }
         if (name == "Close") {
@@ -67,9 +76,12 @@ public:
     void Set(const std::string& name, const Variant&) override { unknown(name); }
     Variant Call(const std::string& name, const std::vector<Variant>& args) override {
         if (name != "Open") unknown(name);
-        if (args.empty() || args.size() > 2) wantArgs(name, args, 2);
-        // Reading never writes to the file, so the read-only flag changes nothing.
-        auto opened = pres::openPresentation(args[0].AsString());
+        if (args.empty() || args.size() > 3) wantArgs(name, args, 2);
+        // Reading never writes to the file, so the read-only flag changes
+        // nothing; the third argument asks for the speaker notes.
+        pres::ReadOptions options;
+        options.notes = args.size() > 2 && args[2].AsBool();
+        auto opened = pres::openPresentation(args[0].AsString(), options);
         return Variant(std::shared_ptr<AutoObject>(std::make_shared<Presentation>(std::move(opened))));
     }
 };

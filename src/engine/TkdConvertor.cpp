@@ -235,13 +235,14 @@ std::string TkdConvertor::TargetName(TkdBatch& Batch, const TkdNode& Node) {
 
     // 3. and 4. Under the target folder, with the output extension.
     std::string target = Batch.Target() + relative;
-    if (!project.TargetExt.empty()) {
+    const std::string targetExt = project.TargetExtension();  // that of the OutputFormat
+    if (!targetExt.empty()) {
         if (project.AltTargetExt.empty()) {
-            target = platform::ChangeFileExt(target, project.TargetExt);
+            target = platform::ChangeFileExt(target, targetExt);
         } else {
             const std::string ext = platform::ExtractFileExt(target);
             if (SameText(ext, project.AltTargetExt) || SameText(ext, project.MacroTargetExt))
-                target = platform::ChangeFileExt(target, project.TargetExt);
+                target = platform::ChangeFileExt(target, targetExt);
             else if (project.MacroEnabled() && HasMacros())
                 target = platform::ChangeFileExt(target, project.MacroTargetExt);
             else

@@ -3,7 +3,9 @@
 #include <exception>
 #include <new>
 
+#include "engine/BuiltinPowerPoint.h"
 #include "platform/automation/AutoObject.h"
+#include "project/TkdOptions.h"
 #include "search/TkdBatch.h"
 #include "search/TkdNode.h"
 
@@ -43,7 +45,7 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
         std::vector<sw::automation::Variant> args;
         args.reserve(2);
         args.emplace_back(target);
-        args.emplace_back(ppSaveAsRTF);
+        args.emplace_back(sw::engine::SaveAsFormatOf(Project().OutputFormat()));
         Presentation.AsObject().Call("SaveAs", args);
         ClosePresentation();
         std::string result = target;

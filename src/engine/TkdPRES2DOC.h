@@ -5,11 +5,10 @@
 #include "engine/TkdPowerPointOle.h"
 
 // The converter of this program: opens each presentation through its
-// worker's PowerPoint connection and saves it in PowerPoint's RTF format (6).
+// worker's PowerPoint connection and saves it in PowerPoint's RTF format (6),
+// or in the engine's Markdown, HTML, plain text or JSON (OutputFormat).
 class TkdPRES2DOC : public TkdPowerPointOle {
 public:
-    static constexpr int ppSaveAsRTF = 6;
-
     TkdPRES2DOC(TkdBatch& Batch, int Count, const TkdEntryCallback& OnConverted)
         : TkdPowerPointOle(Batch, Count, OnConverted) {}
 

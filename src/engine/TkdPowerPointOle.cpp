@@ -70,9 +70,10 @@ void TkdPowerPointOle::OpenPresentation(const std::string& FileName) {
     // The arguments are built one by one: a copy that runs out of memory
     // leaves nothing half-made behind.
     std::vector<Variant> args;
-    args.reserve(2);
+    args.reserve(3);
     args.emplace_back(FileName);
     args.emplace_back(readOnly);
+    if (Project().Notes()) args.emplace_back(true);  // the speaker notes too
     Variant opened = presentations.AsObject().Call("Open", args);
     Presentation = std::move(opened);
 }

@@ -21,8 +21,12 @@ constexpr std::array kOptionKeys{
     TkdOptionKey{"IsOverwrite", Type::Overwrite, "yes",
                  "an existing target: overwrite it (yes), write -pres2doc-NAME.rtf beside it (no; "
                  "-pres2doc-2-NAME.rtf and on when that exists too), or leave it and count the file as done (skip)"},
+    TkdOptionKey{"OutputFormat", Type::Format, "rtf",
+                 "what each presentation becomes: an RTF outline (rtf), Markdown (md), HTML (html), plain text "
+                 "(txt) or JSON (json); the target's extension follows it"},
+    TkdOptionKey{"Notes", Type::YesNo, "no", "each slide's speaker notes follow its outline, in every format"},
     TkdOptionKey{"KeepTargetSubdirs", Type::YesNo, "yes", "repeat the source's sub-folders below the target"},
-    TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the RTF file the source's times"},
+    TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the written file the source's times"},
     TkdOptionKey{"DeleteSource", Type::YesNo, "no", "delete the source after a success"},
     TkdOptionKey{"RenameSource", Type::Text, "", "after a success, rename the source to its own path followed by this text"},
     TkdOptionKey{"MacroEnabled", Type::YesNo, "no", "(no effect for RTF output)"},
@@ -85,6 +89,10 @@ std::string ValueWarning(const TkdOptionKey& key, const std::string& value) {
                        std::to_string(INT_MAX);
             return {};
         }
+        case Type::Format:
+            if (IsOutputFormat(value)) return {};
+            return "option " + name + ": " + Quoted(value) + " is not rtf, md, html, txt or json; using the default (" +
+                   DefaultText(key) + ")";
         case Type::Pattern:
             try {
                 sw::platform::CompiledRegex regex(value, /*ignoreCase=*/true);

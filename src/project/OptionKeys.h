@@ -14,6 +14,7 @@ enum class TkdOptionType {
     Integer,    // decimal, or hexadecimal after "$", "x" or "0x"
     Overwrite,  // yes/no, or Skip
     Pattern,    // a regular expression
+    Format,     // an output format: rtf, md, html, txt or json
 };
 
 // One option of the batch project. This list is the one place that names the

@@ -1,6 +1,7 @@
 #include "project/TkdOptions.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/FileSystem.h"
 #include "platform/FileUrl.h"
@@ -112,6 +113,39 @@ TkdOverwrite TkdOptions::Overwrite() const {
         return TkdOverwrite::Skip;
     return ReadYesNo(value, OverwriteDefault) ? TkdOverwrite::Yes : TkdOverwrite::No;
 }
+
+namespace {
+
+constexpr const char* kOutputFormats[] = {"rtf", "md", "html", "txt", "json"};
+
+std::string FormatName(const std::string& Text) {
+    const auto first = Text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    std::string name = Text.substr(first, Text.find_last_not_of(" \t") + 1 - first);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace
+
+bool IsOutputFormat(const std::string& Text) {
+    const std::string name = FormatName(Text);
+    for (const char* format : kOutputFormats)
+        if (name == format) return true;
+    return false;
+}
+
+std::string TkdOptions::OutputFormat() const {
+    const std::string value = Value("OutputFormat");
+    return IsOutputFormat(value) ? FormatName(value) : std::string("rtf");
+}
+
+std::string TkdOptions::TargetExtension() const {
+    const std::string format = OutputFormat();
+    return format == "rtf" ? TargetExt : "." + format;
+}
+
+bool TkdOptions::Notes() const { return BoolValue("Notes", false); }
 
 bool TkdOptions::AutoRun() const {
     return BoolValue("RunAndClose", false) || PureConsole() || Daemon() > 0;

@@ -75,6 +75,12 @@ public:
     int ThreadsCount() const;
     int Daemon() const;
     TkdOverwrite Overwrite() const;
+    // The OutputFormat as one of "rtf", "md", "html", "txt", "json" (in
+    // lower case; anything else gives "rtf").
+    std::string OutputFormat() const;
+    // The extension of a target: TargetExt for RTF, else "." and the format.
+    std::string TargetExtension() const;
+    bool Notes() const;
     bool AutoRun() const;
     // Target with a trailing delimiter; creates the folder with its parents
     // when missing (failures ignored). An empty Target gives "".
@@ -94,6 +100,8 @@ private:
 // yes/no: a number (non-zero is yes), or True/False, Yes/No, On/Off in any letter case.
 bool TryReadYesNo(const std::string& Text, bool& Value);
 bool ReadYesNo(const std::string& Text, bool Default);
+// An OutputFormat value: rtf, md, html, txt or json in any letter case, blanks around it ignored.
+bool IsOutputFormat(const std::string& Text);
 // integer: optional sign, decimal or hex after "$", "x" or "0x".
 bool TryReadInteger(const std::string& Text, int& Value);
 int ReadInteger(const std::string& Text, int Default);

@@ -218,6 +218,18 @@ void TkdFrmMain::BuildComponents() {
     bSearch = button(pSource, "bSearch", {}, {});
 
     QWidget* pTarget = makeRow("pTarget", "Choose or drag & drop target folder", "&Target", eTarget, "eTarget");
+    cOutputFormat = new FormatBox(pTarget);
+    cOutputFormat->setObjectName("cOutputFormat");
+    cOutputFormat->setToolTip("What each presentation becomes: an RTF outline, Markdown, HTML, plain text or JSON");
+    cOutputFormat->setStatusTip(cOutputFormat->toolTip());
+    pTarget->layout()->addWidget(cOutputFormat);
+    cNotes = new QCheckBox("Spea&ker notes", pTarget);
+    cNotes->setObjectName("cNotes");
+    cNotes->setToolTip("Each slide's speaker notes follow its outline");
+    cNotes->setStatusTip(cNotes->toolTip());
+    cNotes->setLayoutDirection(Qt::RightToLeft);  // the caption left of the box, as Sub folders
+    FrameIndicator(cNotes);
+    pTarget->layout()->addWidget(cNotes);
     bTarget = button(pTarget, "bTarget", "Folder", "Choose a target folder to save the converted file(s)");
     bView = button(pTarget, "bView", {}, {});
     bSearchConvert = button(pTarget, "bSearchConvert", {}, {});
@@ -287,7 +299,9 @@ void TkdFrmMain::BuildComponents() {
     setTabOrder(bSourceFile, cSubdir);
     setTabOrder(cSubdir, bSearch);
     setTabOrder(bSearch, eTarget);
-    setTabOrder(eTarget, bTarget);
+    setTabOrder(eTarget, cOutputFormat);
+    setTabOrder(cOutputFormat, cNotes);
+    setTabOrder(cNotes, bTarget);
     setTabOrder(bTarget, bSearchConvert);
     setTabOrder(bSearchConvert, bCreate);
     setTabOrder(bCreate, bView);
@@ -307,9 +321,9 @@ void TkdFrmMain::BuildComponents() {
 void TkdFrmMain::BindControls() {
     // The option key is the name without its first letter; tag -1, no hints.
     for (auto [widget, hint] : {std::pair<QWidget*, const char*>{eSource, "Text"}, {cSubdir, "Checked"},
-                                {eTarget, "Text"}}) {
+                                {eTarget, "Text"}, {cOutputFormat, "format"}, {cNotes, "Checked"}}) {
         widget->setProperty("tag", QVariant::fromValue<qlonglong>(-1));
-        widget->setToolTip({});
+        if (widget == eSource || widget == cSubdir || widget == eTarget) widget->setToolTip({});
         bound_.push_back(std::make_unique<QtBindable>(*widget, hint));
         project_.BindControl(*bound_.back());
     }

@@ -19,6 +19,7 @@
 
 #include "app/TkdRun.h"
 #include "ui/Dialogs.h"
+#include "ui/FormatBox.h"
 #include "ui/QtBindable.h"
 #include "ui/QtDispatcher.h"
 #include "ui/ResultListModel.h"
@@ -51,7 +52,8 @@ public:
                std::function<void()> ShowAbout = {});
     ~TkdFrmMain() override;
 
-    // Binds eSource, cSubdir and eTarget to the project, in this order.
+    // Binds eSource, cSubdir, eTarget, cOutputFormat and cNotes to the
+    // project, in this order.
     virtual void BindControls();
     RunState State() const;
     // The program's exit status after a run by itself: 0, 1 (the log could
@@ -109,6 +111,8 @@ public:
     QCheckBox* cSubdir;
     QPushButton* bSearch;
     QLineEdit* eTarget;
+    FormatBox* cOutputFormat;  // bound to OutputFormat
+    QCheckBox* cNotes;         // bound to Notes
     QPushButton* bTarget;
     QPushButton* bView;
     QPushButton* bSearchConvert;

@@ -131,9 +131,9 @@ TEST(TkdMain, OptionsThatCannotBeUsedAreWarnedAboutAndTheRunGoesOn) {
     r.tmp.write("in/sub/b.ppt", "x");
     r.project->SetOptionsText(r.Options("Subdirs=1\nThreadsCount=lots\nRegExt=(\nIsOverwrite=No"));
     r.main.Run();
-    ASSERT_EQ(r.warnings.size(), 4u) << ::testing::PrintToString(r.warnings);
+    ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
     EXPECT_EQ(r.warnings[0], "unknown option \"Subdirs\" is ignored (did you mean Subdir?)");
-    EXPECT_EQ(r.warnings[3], "failure report: " + r.opened.at(0));  // a.ppt is not a presentation
+    EXPECT_EQ(r.opened.size(), 1u);  // a.ppt is not a presentation: the failure report, named after the summary
     EXPECT_EQ(r.Log().size(), 1u);  // no sub-folders: Subdirs means nothing
 }
 

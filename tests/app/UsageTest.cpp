@@ -54,7 +54,8 @@ TEST(Usage, TheManualPageSaysWhatTheHelpSays) {
 }
 
 // What the help says about the command line is in the manual page line for
-// line, and the README shows the same way of quoting a value.
+// line (an entry's term and meaning apart, as a tagged paragraph), and the
+// README shows the same way of quoting a value.
 TEST(Usage, TheCommandLineIsDescribedAlikeInTheHelpTheManualPageAndTheReadme) {
     const std::string usage = UsageText();
     const std::string page = ManPage();
@@ -69,10 +70,22 @@ TEST(Usage, TheCommandLineIsDescribedAlikeInTheHelpTheManualPageAndTheReadme) {
         end = section.find('\n', at);
         if (end == std::string::npos) end = section.size();
         std::string line = section.substr(at, end - at);
+        const bool entry = line.starts_with("  ") && !line.starts_with("   ");
         line.erase(0, line.find_first_not_of(' '));
-        std::string roff;
-        for (char c : line) roff += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
-        EXPECT_NE(page.find(".br\n" + roff + "\n"), std::string::npos) << line;
+        const auto roff = [](const std::string& text) {
+            std::string out;
+            for (char c : text) out += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
+            return out;
+        };
+        const auto gap = line.find("  ");
+        if (entry && gap != std::string::npos) {
+            EXPECT_NE(page.find(".TP\n.B " + roff(line.substr(0, gap)) + "\n" +
+                                roff(line.substr(line.find_first_not_of(' ', gap))) + "\n"),
+                      std::string::npos)
+                << line;
+        } else {
+            EXPECT_NE(page.find(roff(line) + "\n"), std::string::npos) << line;
+        }
         ++lines;
     }
     EXPECT_GE(lines, 10u);

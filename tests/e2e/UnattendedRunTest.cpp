@@ -99,7 +99,7 @@ TEST(UnattendedRun, ConvertsATreeWithThreeWorkersOneWholeLogLinePerFile) {
     const Lines opened = t.program.Opened(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].starts_with(t.program.dir().dir() + "bin/slidewright-report-")) << opened[0];
-    EXPECT_EQ(result.err, "slidewright: warning: failure report: " + opened[0] + "\n");
+    EXPECT_EQ(result.err, "slidewright: failure report: " + opened[0] + "\n");
     EXPECT_NE(sw::test::readFile(opened[0]).find("broken.pptx</a>&quot;"), std::string::npos);
 }
 
@@ -166,7 +166,7 @@ TEST(UnattendedRun, EveryFileFailingStillExitsZeroAndReportsTheDistinctMessages)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const Lines opened = t.program.Opened(1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(result.err, "slidewright: warning: failure report: " + opened[0] + "\n");
+    EXPECT_EQ(result.err, "slidewright: failure report: " + opened[0] + "\n");
     const std::string page = sw::test::readFile(opened[0]);
     EXPECT_NE(page.find("2 failures, 2 distinct messages"), std::string::npos) << page;
     EXPECT_NE(page.find("<a href=\"file://" + t.In() + "what%3F.ppt\">" + t.In() + "what?.ppt</a>"), std::string::npos)
@@ -561,7 +561,7 @@ TEST(UnattendedRun, AProgressLineOnATerminalAndNothingElsewhere) {
 
     const auto quiet = t.program.Run(options);  // standard error is a file here
     // (The run on the terminal above had no recording opener: only this run's page is recorded.)
-    EXPECT_EQ(quiet.err, "slidewright: warning: failure report: " + t.program.Opened(1).back() + "\n");
+    EXPECT_EQ(quiet.err, "slidewright: failure report: " + t.program.Opened(1).back() + "\n");
 }
 
 // A script tells a run whose files failed from a clean one by the exit code

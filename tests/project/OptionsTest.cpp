@@ -156,9 +156,10 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
 TEST(Options, EveryKnownNameIsInTheOneList) {
     for (const char* name : {"Source", "Target", "Subdir", "ThreadsCount", "IsOverwrite", "KeepTargetSubdirs",
                              "KeepFileTime", "DeleteSource", "RenameSource", "MacroEnabled", "ReadOnly", "RegExt",
-                             "SkipHidden", "LogFile", "PureConsole", "FailureExitCode", "RunAndClose", "Daemon"})
+                             "SkipHidden", "LogFile", "PureConsole", "FailureExitCode", "RunAndClose", "Daemon",
+                             "OutputFormat", "Notes"})
         EXPECT_NE(FindOptionKey(name), nullptr) << name;
-    EXPECT_EQ(OptionKeys().size(), 18u);
+    EXPECT_EQ(OptionKeys().size(), 20u);
     EXPECT_EQ(FindOptionKey("logfile")->Name, "LogFile");
     EXPECT_EQ(FindOptionKey("Subdirs"), nullptr);
 }

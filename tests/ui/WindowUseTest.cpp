@@ -325,6 +325,29 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QString("org.slidewright.Converter"));
     }
 
+    // The format choice and the notes box show the project's options and
+    // give them back; a run writes the chosen format.
+    void theFormatAndTheNotesFollowTheOptions() {
+        Window w("OutputFormat=md\r\nNotes=1");
+        QCOMPARE(w.window->cOutputFormat->currentText(), QString("Markdown"));
+        QVERIFY(w.window->cNotes->isChecked());
+        w.window->cOutputFormat->setFormat("json");
+        w.window->cNotes->setChecked(false);
+        w.project->StoreOptions(false);
+        QCOMPARE(w.project->OutputFormat(), std::string("json"));
+        QVERIFY(!w.project->Notes());
+        w.project->NewProject();  // no OutputFormat: the default
+        QCOMPARE(w.window->cOutputFormat->format(), QString("rtf"));
+
+        w.Decks(1);
+        w.SourceAndTarget();
+        w.window->cOutputFormat->setFormat("html");
+        w.window->aConvertExecute();
+        QVERIFY(w.WaitIdle());
+        QCOMPARE(w.Cell(0, 2).toStdString(), w.Out() + "talk0.html");
+        QVERIFY(sw::test::readFile(w.Out() + "talk0.html").starts_with("<!DOCTYPE html>"));
+    }
+
     // The cursor says "copy" only where a drop is taken.
     void aDragIsTakenOnlyWhereADropIs() {
         Active w;
