@@ -27,6 +27,12 @@ set(sw_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(TARGETS slidewright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 include(Manual)          # cmake/Manual.cmake: the user manual that Help opens
 
+# The JSON Schema of OutputFormat=json: beside the program in the build tree,
+# and in the program's data folder when installed.
+set(SW_OUTLINE_SCHEMA slidewright-outline.schema.json)
+configure_file(${PROJECT_SOURCE_DIR}/data/${SW_OUTLINE_SCHEMA} ${PROJECT_BINARY_DIR}/${SW_OUTLINE_SCHEMA} COPYONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/data/${SW_OUTLINE_SCHEMA} DESTINATION ${CMAKE_INSTALL_DATADIR}/slidewright COMPONENT cli)
+
 # The manual page and the packages' changelogs are installed compressed, as
 # man and Debian expect (gzip -9n: no name or time stamp in the file).
 find_program(SW_GZIP gzip REQUIRED)
@@ -133,7 +139,7 @@ endif()  # SW_BUILD_WINDOW
 # The Debian packages: `cpack -G DEB` in a build tree (scripts/package does
 # it) makes one package per component. dpkg-shlibdeps works each package's
 # dependencies out from the libraries its files link: the program libzip,
-# pugixml, PCRE2 and libgsf; the window Qt.
+# pugixml and PCRE2; the window Qt.
 set(CPACK_PACKAGE_NAME slidewright)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Slidewright Converter")

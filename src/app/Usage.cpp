@@ -26,7 +26,8 @@ std::string VersionText() { return std::string("slidewright ") + SW_VERSION; }
 std::string UsageText() {
     std::string text =
         "Usage: slidewright [ARGUMENT]\n"
-        "Converts PowerPoint presentations (.ppt, .pptx, .pptm) into RTF outlines, many at a time.\n"
+        "Converts PowerPoint presentations (.ppt, .pptx, .pptm) into RTF outlines, many at a time;\n"
+        "OutputFormat=md, html, txt or json writes the same outline as Markdown, HTML, plain text or JSON.\n"
         "\n"
         "ARGUMENT is one of:\n"
         "  -P:Name=Value,Name=Value   the options themselves (also /P, -p; \",\" or \";\" between options)\n"
@@ -66,8 +67,9 @@ std::string UsageText() {
         "  130, 143  an unattended run ended by Ctrl+C (SIGINT) or SIGTERM: the files in hand are\n"
         "     finished, no partial output is left, and \"slidewright: interrupted: ...\" says what was done\n"
         "\n"
-        "Files beside the program (or in $XDG_CONFIG_HOME/slidewright/ when its folder is not writable):\n"
+        "Files, in $XDG_CONFIG_HOME/slidewright/ (~/.config/slidewright/) for a program installed below\n"
+        "/usr, /opt, /bin or /sbin, else beside the program (or there when its folder is not writable):\n"
         "  slidewright.batch-pres2doc  the default project;  slidewright.log  the recent projects;\n"
-        "  slidewright.ext  the usage counters\n";
+        "  slidewright.ext  the usage counters;  slidewright-report-*.html  the failure reports\n";
     return text;
 }

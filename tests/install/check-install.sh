@@ -132,6 +132,14 @@ else
     fail "$manual is missing"
 fi
 
+# The JSON Schema of OutputFormat=json, in the program's data folder.
+schema=$share/$program/slidewright-outline.schema.json
+if [ -f "$schema" ] && grep -q '"\$schema": "https://json-schema.org/draft/2020-12/schema"' "$schema"; then
+    pass "share/$program/slidewright-outline.schema.json"
+else
+    fail "$schema is missing or is no JSON Schema"
+fi
+
 # The desktop entry: no errors and no warnings.
 desktop=$share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
