@@ -38,7 +38,7 @@ public:
 
     bool hasVbaProject() const { return hasVbaProject_; }
     // The damaged parts that were passed over, costing only the formatting
-    // they carried (empty for an intact file). The presentation converts
+    // they carried or a slide's notes (empty for an intact file). The presentation converts
     // nonetheless; each entry's message is meant for the user.
     const std::vector<PassedOverPart>& passedOver() const { return passedOver_; }
     // Replays the outline into any sink.
