@@ -10,10 +10,12 @@
 
 namespace sw::pres::ppt {
 
-// An OLE compound file (the container of .ppt files), read through libgsf.
-// The whole file is read into memory first; streams are then read whole,
-// never larger than the file itself. Names are compared without regard to
-// letter case, as Office does. Errors are EngineErrors that name the file.
+// An OLE compound file (the container of .ppt files): versions 3 and 4
+// (512- and 4096-byte sectors), read by a reader of its own that trusts no
+// count, link or size in the file. The whole file is read into memory first;
+// streams are then read whole, never larger than the file itself. Names are
+// compared without regard to letter case, as Office does. Errors are
+// EngineErrors that name the file; running out of memory is std::bad_alloc.
 class CompoundFile {
 public:
     // A path of entry names from the root, e.g. {"PP97_DUALSTORAGE", "PowerPoint Document"}.
@@ -29,7 +31,8 @@ public:
     static constexpr std::uint64_t maxFileSize = 1ull << 30;
 
     // Throws EngineError: NotAPresentation when the bytes are no compound
-    // file, Damaged when its header, FAT or directory are broken.
+    // file, Damaged when its header, FAT or directory are broken. Directory
+    // entries that cannot be used are left out (see hasRawStreamEntry).
     explicit CompoundFile(const ByteSource& source);
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
@@ -46,7 +49,8 @@ public:
     std::optional<std::vector<std::uint8_t>> read(const Path& path, std::uint64_t maxSize) const;
 
     // Whether the raw directory holds a stream entry of this name, even one
-    // that libgsf dropped as unusable (a size or start sector that lies).
+    // left out as unusable (a size or start sector that lies, a small stream
+    // the mini stream does not hold, an entry only a broken link leads to).
     // Tells a damaged presentation from a compound file of another kind.
     bool hasRawStreamEntry(std::u16string_view name) const;
 
