@@ -15,6 +15,7 @@
 
 #include "PptxBuilder.h"
 #include "TempDir.h"
+#include "platform/Process.h"
 #include "presentation/PresentationEngine.h"
 
 namespace {
@@ -109,4 +110,13 @@ BENCHMARK(BM_Format)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 
-BENCHMARK_MAIN();
+// As the program does at its start: the time zone named once, so that
+// reading a zip entry's time does not look at /etc/localtime each time.
+int main(int argc, char** argv) {
+    sw::platform::NameTheTimeZone();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

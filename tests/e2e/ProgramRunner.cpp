@@ -22,6 +22,11 @@ ProgramRunner::ProgramRunner() {
     exe_ = home_.dir() + "bin/slidewright";
     std::filesystem::create_directories(home_.path() / "bin");
     std::filesystem::copy_file(SW_PROGRAM, exe_);
+    // The window module beside the copy, as beside the program: the loader's
+    // search along the program's run path does not apply where a sanitizer
+    // makes the call to dlopen its own.
+    const std::filesystem::path window = std::filesystem::path(SW_PROGRAM).parent_path() / "libslidewright-window.so";
+    if (std::filesystem::exists(window)) std::filesystem::create_symlink(window, home_.path() / "bin" / window.filename());
     openedLog_ = home_.dir() + "opened.txt";
     opener_ = home_.write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedLog_ + "'\n").string();
     ::chmod(opener_.c_str(), 0755);
