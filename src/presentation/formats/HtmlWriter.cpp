@@ -21,6 +21,8 @@ void appendEscaped(std::string& out, std::string_view text) {
 // The CSS of a run's font, size and colour that differ from `base`.
 std::string styleOf(const CharFormat& f, const CharFormat* base) {
     std::string style;
+    if (base && f.font == base->font && f.sizeHalfPoints == base->sizeHalfPoints && f.color == base->color)
+        return style;  // the paragraph's own: most runs
     if (!f.font.empty() && (!base || base->font != f.font)) {
         std::string name;
         for (char c : f.font)

@@ -1,5 +1,6 @@
 #include "presentation/formats/JsonWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sw::pres {
@@ -66,7 +67,9 @@ void JsonWriter::appendRuns(const OutlineParagraph& p) {
         appendJsonString(out_, r.text);
         out_ += f.bold ? ", \"bold\": true" : ", \"bold\": false";
         out_ += f.italic ? ", \"italic\": true" : ", \"italic\": false";
-        out_ += std::string(", \"underline\": \"") + underlineName(f.underline) + "\"";
+        out_ += ", \"underline\": \"";
+        out_ += underlineName(f.underline);
+        out_ += '"';
         out_ += f.strike ? ", \"strike\": true" : ", \"strike\": false";
         out_ += ", \"size\": ";
         if (f.sizeHalfPoints > 0) {
@@ -86,7 +89,9 @@ void JsonWriter::appendRuns(const OutlineParagraph& p) {
         } else {
             out_ += "null";
         }
-        out_ += std::string(", \"baseline\": \"") + baselineName(f.baseline) + "\"}";
+        out_ += ", \"baseline\": \"";
+        out_ += baselineName(f.baseline);
+        out_ += "\"}";
     }
     out_ += ']';
 }
@@ -97,7 +102,9 @@ void JsonWriter::appendParagraphs(const std::vector<OutlineParagraph>& paragraph
     for (const OutlineParagraph& p : paragraphs) {
         out_ += firstParagraph ? "\n    " : ",\n    ";
         firstParagraph = false;
-        out_ += "{\"level\": " + std::to_string(p.level) + ", ";
+        out_ += "{\"level\": ";
+        out_ += static_cast<char>('0' + std::clamp(p.level, 0, 9));
+        out_ += ", ";
         appendRuns(p);
         out_ += '}';
     }

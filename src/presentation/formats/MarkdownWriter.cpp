@@ -64,6 +64,7 @@ public:
         : out_(out), all_(all), lineStart_(lineStart), breaksAsSpaces_(breaksAsSpaces) {
         edge_.assign(all.size(), false);
         trailing_.assign(all.size(), false);
+        lineBegin_.assign(all.size(), false);
         // A line break before the first character or after the last one
         // breaks nothing, and a reader would show its backslash.
         first_ = all.find_first_not_of(" \t\n");
@@ -79,7 +80,7 @@ public:
                 edge_[--b] = true;
                 trailing_[b] = true;
             }
-            if (a < end) lineBegins_.push_back(a);
+            if (a < end) lineBegin_[a] = true;
             begin = end + 1;
         }
     }
@@ -105,7 +106,7 @@ public:
                 out_ += ' ';
                 continue;
             }
-            const bool atLineStart = std::find(lineBegins_.begin(), lineBegins_.end(), k) != lineBegins_.end();
+            const bool atLineStart = lineBegin_[k];
             if (alwaysEscaped(c) || (atLineStart && std::strchr("-+=:>(", c)) || (c == ':' && colonOpens(k)) ||
                 ((c == '.' || c == ')') && endsListNumber(k))) {
                 out_ += '\\';
@@ -134,7 +135,7 @@ private:
     bool endsListNumber(std::size_t k) const {
         std::size_t a = k;
         while (a > 0 && isAlnum(all_[a - 1]) && k - a < 9) --a;
-        return a < k && std::find(lineBegins_.begin(), lineBegins_.end(), a) != lineBegins_.end();
+        return a < k && lineBegin_[a];
     }
 
     std::string& out_;
@@ -144,7 +145,7 @@ private:
     std::size_t first_ = 0, last_ = 0;  // the first and last character that is not blank
     std::vector<bool> edge_;            // a space a reader would drop
     std::vector<bool> trailing_;        // ...at the end of its line
-    std::vector<std::size_t> lineBegins_;  // the first written character of each line
+    std::vector<bool> lineBegin_;       // the first written character of a line
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "presentation/formats/SlideCollector.h"
 
+#include <algorithm>
+
 namespace sw::pres {
 
 bool OutlineParagraph::empty() const {
@@ -8,8 +10,26 @@ bool OutlineParagraph::empty() const {
     return true;
 }
 
+OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level) {
+    if (spare_.empty()) {
+        into.push_back({level, {}});
+    } else {
+        into.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        into.back().level = level;
+    }
+    return into.back();
+}
+
 void SlideCollector::beginSlide(int number, bool hidden) {
-    slide_ = OutlineSlide{};
+    for (auto* paragraphs : {&slide_.body, &slide_.notes}) {
+        for (OutlineParagraph& p : *paragraphs) {
+            p.runs.clear();
+            spare_.push_back(std::move(p));
+        }
+        paragraphs->clear();
+    }
+    slide_.title.runs.clear();
     slide_.number = number;
     slide_.hidden = hidden;
     paragraph_ = nullptr;
@@ -27,8 +47,7 @@ void SlideCollector::beginTextBlock(BlockRole role) { role_ = role; }
 void SlideCollector::beginParagraph(int level) {
     inRun_ = false;
     if (role_ == BlockRole::Notes) {
-        slide_.notes.push_back({std::max(level, 1), {}});
-        paragraph_ = &slide_.notes.back();
+        paragraph_ = &newParagraph(slide_.notes, std::max(level, 1));
         return;
     }
     if (role_ == BlockRole::Title && slide_.body.empty()) {
@@ -39,8 +58,7 @@ void SlideCollector::beginParagraph(int level) {
         paragraph_->level = 0;
         return;
     }
-    slide_.body.push_back({role_ == BlockRole::Title ? 1 : std::max(level, 1), {}});
-    paragraph_ = &slide_.body.back();
+    paragraph_ = &newParagraph(slide_.body, role_ == BlockRole::Title ? 1 : std::max(level, 1));
 }
 
 void SlideCollector::beginRun(const CharFormat& format) {

@@ -54,6 +54,11 @@ protected:
 
 private:
     OutlineRun& run();
+    // A paragraph at the end of `into`, made from one of an earlier slide
+    // where there is one: its runs keep their room, so a deck of thousands
+    // of slides does not allocate for every paragraph anew.
+    OutlineParagraph& newParagraph(std::vector<OutlineParagraph>& into, int level);
+    std::vector<OutlineParagraph> spare_;
 
     OutlineSlide slide_;
     OutlineParagraph* paragraph_ = nullptr;
