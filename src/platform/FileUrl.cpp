@@ -34,7 +34,7 @@ std::string PercentDecoded(std::string_view text) {
     return out;
 }
 
-std::string PercentEncoded(std::string_view text) {
+std::string PercentEncoded(std::string_view text, std::string_view kept) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -42,7 +42,7 @@ std::string PercentEncoded(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                                 (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
+                                byte == '~' || kept.find(c) != std::string_view::npos;
         if (unreserved) {
             out += c;
         } else {

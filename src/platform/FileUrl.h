@@ -29,8 +29,9 @@ bool IsWebAddress(std::string_view Text);
 std::string PercentDecoded(std::string_view Text);
 
 // Every byte outside the unreserved characters of RFC 3986 (letters, digits,
-// "-", ".", "_", "~") as "%XX", so that the text can stand in an address's
-// query whatever it holds (line breaks, "&", "#", bytes of UTF-8).
-std::string PercentEncoded(std::string_view Text);
+// "-", ".", "_", "~") and outside `Kept` as "%XX", so that the text can stand
+// in an address's query whatever it holds (line breaks, "&", "#", bytes of
+// UTF-8); with Kept "/", a path in a file: address.
+std::string PercentEncoded(std::string_view Text, std::string_view Kept = {});
 
 }  // namespace sw::platform

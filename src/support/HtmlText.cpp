@@ -1,5 +1,7 @@
 #include "support/HtmlText.h"
 
+#include "platform/FileUrl.h"
+
 namespace sw::support {
 
 std::string HtmlEscaped(std::string_view Text) {
@@ -29,23 +31,6 @@ std::string HtmlEscaped(std::string_view Text) {
     return out;
 }
 
-std::string FileUrlOfPath(std::string_view Path) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    out.reserve(out.size() + Path.size());
-    for (char c : Path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                          byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/';
-        if (kept) {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        }
-    }
-    return out;
-}
+std::string FileUrlOfPath(std::string_view Path) { return "file://" + sw::platform::PercentEncoded(Path, "/"); }
 
 }  // namespace sw::support

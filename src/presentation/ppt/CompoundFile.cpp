@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/Utf8.h"
 #include "presentation/EngineError.h"
 
 // The compound file is read from memory in three steps when it is opened:
@@ -66,24 +67,6 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Whether bytes is well-formed UTF-8 (no NUL).
 bool validUtf8(std::span<const std::uint8_t> s) {
     for (std::size_t i = 0; i < s.size();) {
@@ -130,7 +113,7 @@ std::string entryName(const std::uint8_t* entry) {
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return {};
         }
-        appendUtf8(out, c);
+        sw::platform::AppendUtf8(out, c);
     }
     return out;
 }
