@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "project/OptionKeys.h"
 #include "project/TkdProject.h"
 #include "support/TkdInfo.h"
 
@@ -18,7 +19,15 @@ TkdFrmCfg::TkdFrmCfg(TkdProject& Project, TkdInfo& Info, QWidget* parent)
     setWindowTitle("Config");
     txtCfg = new QPlainTextEdit(this);
     txtCfg->setObjectName("txtCfg");
-    txtCfg->setToolTip("Please add/delete/modify the options by yourself");
+    // The hint lists the options from the program's one list of them.
+    QString hint = "Please add/delete/modify the options by yourself, one Name=Value line each:";
+    for (const TkdOptionKey& key : OptionKeys())
+        hint += QString("\n%1 (default %2): %3")
+                    .arg(QString::fromUtf8(key.Name.data(), static_cast<qsizetype>(key.Name.size())),
+                         key.Default.empty() ? QString("none")
+                                             : QString::fromUtf8(key.Default.data(), static_cast<qsizetype>(key.Default.size())),
+                         QString::fromUtf8(key.Meaning.data(), static_cast<qsizetype>(key.Meaning.size())));
+    txtCfg->setToolTip(hint);
     txtCfg->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtCfg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCfg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -127,6 +127,9 @@ private slots:
         cfg.FormShow();
         QVERIFY(cfg.txtCfg->toPlainText().contains("Source=/typed/*.ppt?"));
         QVERIFY(cfg.txtCfg->toPlainText().contains("ThreadsCount=2"));
+        // Its hint names every option of the program's list.
+        for (const char* option : {"Source (default none)", "OutputFormat (default rtf)", "Notes (default no)"})
+            QVERIFY2(cfg.txtCfg->toolTip().contains(option), option);
         // Cancel keeps what Show collected.
         cfg.btnCancel->click();
         QCOMPARE(w.project->Source(), std::string("/typed/*.ppt?"));
