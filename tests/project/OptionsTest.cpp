@@ -147,6 +147,16 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
         EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
     EXPECT_NE(warnings[4].find("no path filter is used"), std::string::npos) << warnings[4];
 
+    // The output format: one of five names in any letter case; anything else is RTF, with a word.
+    p.SetOptionsText("OutputFormat=docx");
+    EXPECT_EQ(OptionWarnings(p), std::vector<std::string>{
+                                     "option OutputFormat: \"docx\" is not rtf, md, html, txt or json; using the default (rtf)"});
+    EXPECT_EQ(p.OutputFormat(), "rtf");
+    EXPECT_EQ(p.TargetExtension(), p.TargetExt);
+    p.SetOptionsText("OutputFormat= JSON ");
+    EXPECT_TRUE(OptionWarnings(p).empty());
+    EXPECT_EQ(p.TargetExtension(), ".json");
+
     p.SetOptionsText("ThreadsCount=100000");
     EXPECT_EQ(OptionWarnings(p), std::vector<std::string>{"option ThreadsCount: 100000 is more than 256 threads; using 256"});
     p.SetOptionsText("source=/in\nTARGET=/out/\nSubdir=On\nIsOverwrite=Skip\nRegExt=\\.pptx$\nThreadsCount=$4");
