@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "CpuClock.h"
 #include "PptxBuilder.h"
 #include "TempDir.h"
 #include "platform/Process.h"
@@ -22,6 +23,7 @@ namespace {
 
 using namespace sw::test;
 using sw::pres::OutputFormat;
+using sw::bench::cpuSeconds;
 
 std::string bullets(int n, const std::string& what) {
     std::string body;
@@ -57,23 +59,6 @@ const NotesDeck& deck(Notes notes) {
     return notes == Notes::Short ? shortNotes : longNotes;
 }
 
-double cpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// CPU seconds per run of f, over at least 5 runs and 0.3 s.
-double secondsPerRun(const std::function<void()>& f) {
-    const double start = cpuSeconds();
-    int runs = 0;
-    while (runs < 5 || cpuSeconds() - start < 0.3) {
-        f();
-        ++runs;
-    }
-    return (cpuSeconds() - start) / runs;
-}
-
 void convert(const NotesDeck& from, OutputFormat format, bool notes, const std::filesystem::path& target) {
     sw::pres::ReadOptions options;
     options.notes = notes;
@@ -85,8 +70,8 @@ void BM_Format(benchmark::State& state) {
     const bool notes = state.range(1) != 0;
     const NotesDeck& d = deck(static_cast<Notes>(state.range(2)));
     const std::filesystem::path target = d.dir.path() / "out";
-    const double rtf = secondsPerRun([&] { convert(d, OutputFormat::Rtf, notes, target); });
-    const double rtfWithoutNotes = secondsPerRun([&] { convert(d, OutputFormat::Rtf, false, target); });
+    const double rtf = sw::bench::secondsPerRun([&] { convert(d, OutputFormat::Rtf, notes, target); }, 0.3);
+    const double rtfWithoutNotes = sw::bench::secondsPerRun([&] { convert(d, OutputFormat::Rtf, false, target); }, 0.3);
     double total = 0;
     for (auto _ : state) {
         const double start = cpuSeconds();

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "CpuClock.h"
 #include "PptxBuilder.h"
 #include "TempDir.h"
 #include "platform/Process.h"
@@ -33,6 +34,8 @@
 namespace {
 
 using namespace sw::test;
+using sw::bench::cpuSeconds;
+using sw::bench::secondsPerRun;
 
 std::string slideShapes(int n) {
     std::string body;
@@ -111,25 +114,6 @@ void convertFile(const std::filesystem::path& file) {
 }
 
 void convert(const Deck& deck) { convertFile(deck.file); }
-
-// Process CPU time: on a machine shared with other work, wall time says more
-// about the neighbours than about the code.
-double cpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// CPU seconds per run of f, over at least 5 runs and 0.2 s.
-double secondsPerRun(const std::function<void()>& f) {
-    const double start = cpuSeconds();
-    int runs = 0;
-    while (runs < 5 || cpuSeconds() - start < 0.2) {
-        f();
-        ++runs;
-    }
-    return (cpuSeconds() - start) / runs;
-}
 
 void runConvert(benchmark::State& state, const Deck& deck) {
     const double lower = secondsPerRun([&] { inflateParts(deck); });

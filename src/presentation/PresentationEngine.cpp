@@ -36,28 +36,12 @@ void OpenedPresentation::saveAsRtf(const std::filesystem::path& target) const {
 void OpenedPresentation::saveAs(const std::filesystem::path& target, OutputFormat format) const {
     if (format == OutputFormat::Rtf) return saveAsRtf(target);
     std::string document;
-    const std::string name = std::filesystem::path(source_).filename().string();
+    const auto write = [&](auto&& writer) { outline_->replay(writer); };
     switch (format) {
-    case OutputFormat::Markdown: {
-        MarkdownWriter writer(document);
-        outline_->replay(writer);
-        break;
-    }
-    case OutputFormat::Html: {
-        HtmlWriter writer(document, name);
-        outline_->replay(writer);
-        break;
-    }
-    case OutputFormat::Text: {
-        TextWriter writer(document);
-        outline_->replay(writer);
-        break;
-    }
-    case OutputFormat::Json: {
-        JsonWriter writer(document, source_);
-        outline_->replay(writer);
-        break;
-    }
+    case OutputFormat::Markdown: write(MarkdownWriter(document)); break;
+    case OutputFormat::Html: write(HtmlWriter(document, std::filesystem::path(source_).filename().string())); break;
+    case OutputFormat::Text: write(TextWriter(document)); break;
+    case OutputFormat::Json: write(JsonWriter(document, source_)); break;
     case OutputFormat::Rtf: break;
     }
     AtomicFileWriter::write(target, document);
