@@ -127,7 +127,10 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
             return kExitCannotStart;
         }
         if (kdMain.Interrupted()) return 128 + kdMain.Interrupted();  // 130 for Ctrl+C, 143 for SIGTERM
-        if (kdProject.BoolValue("FailureExitCode", false) && kdMain.Batch && kdMain.Batch->Failed() > 0)
+        // A file whose clean-up failed counts too: its source was not
+        // deleted or renamed as asked.
+        if (kdProject.BoolValue("FailureExitCode", false) && kdMain.Batch &&
+            (kdMain.Batch->Failed() > 0 || kdMain.Conversion->Outcomes().Warned > 0))
             return kExitFilesFailed;
         return kExitDone;
     }

@@ -49,7 +49,9 @@ void TkdRun::Tick() {
     if (!ended_ && chain_ && chain_->RunningWorkers() == 0) End();
 }
 
-TkdRun::Counts TkdRun::Outcomes() const { return {converted_.load(), skipped_.load(), failed_.load()}; }
+TkdRun::Counts TkdRun::Outcomes() const {
+    return {converted_.load(), skipped_.load(), failed_.load(), warned_.load()};
+}
 
 std::vector<std::string> TkdRun::LogLines() const {
     std::lock_guard guard(linesLock_);
@@ -60,9 +62,12 @@ void TkdRun::Record(TkdNode& Node) {
     // On a worker's thread, once per entry; whatever memory is left, the
     // entry is counted and gets its line.
     (Node.Status == 2 ? failed_ : Node.ResultText.empty() ? skipped_ : converted_).fetch_add(1);
+    if (!Node.Warnings.empty()) warned_.fetch_add(1);
     try {
-        if (Warn)
+        if (Warn) {
             for (const std::string& note : Node.Notes) Warn(note);
+            for (const std::string& warning : Node.Warnings) Warn(warning);
+        }
     } catch (...) {
         // A warning that cannot be given costs only the warning.
     }
@@ -74,6 +79,8 @@ void TkdRun::Record(TkdNode& Node) {
     try {
         line = std::string(status) + " => " + sw::platform::LogText(Node.Source) + " => " +
                sw::platform::LogText(Node.ResultText);
+        for (std::size_t i = 0; i < Node.Warnings.size(); ++i)
+            line += (i == 0 ? " => warning: " : "; ") + sw::platform::LogText(Node.Warnings[i]);
     } catch (const std::bad_alloc&) {
         line.clear();
     }

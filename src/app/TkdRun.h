@@ -17,6 +17,8 @@ class TkdNode;
 // How a run's log writes a file's line: the unattended form
 // "Success => source => result", or the window's "[Success] => source =>
 // result". Both escape control characters alike, so one file is one line.
+// A converted file whose clean-up failed (the source not deleted, ...) has
+// its warnings as a fourth field: "Success => source => result => warning: ...".
 enum class TkdLogStyle { Unattended, Window };
 
 // One conversion run over a list of files, the same for the unattended road
@@ -36,6 +38,8 @@ public:
         int Converted = 0;
         int Skipped = 0;
         int Failed = 0;
+        // Converted files whose clean-up afterwards failed (TkdNode::Warnings).
+        int Warned = 0;
     };
 
     TkdRun(TkdBatch& Batch, TkdInfo& Info, sw::platform::Dispatcher& Owner);
@@ -96,7 +100,7 @@ private:
     TkdLogStyle style_ = TkdLogStyle::Unattended;
     sw::platform::LineLog log_;
     bool logging_ = false;
-    std::atomic<int> converted_{0}, skipped_{0}, failed_{0};
+    std::atomic<int> converted_{0}, skipped_{0}, failed_{0}, warned_{0};
     mutable std::mutex linesLock_;
     std::vector<std::string> lines_;
 };

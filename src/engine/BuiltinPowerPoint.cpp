@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/automation/OleRegistry.h"
+#include "presentation/EngineError.h"
 #include "presentation/PresentationEngine.h"
 
 namespace sw::engine {
@@ -49,10 +50,16 @@ public:
     void Set(const std::string& name, const Variant&) override { unknown(name); }
     Variant Call(const std::string& name, const std::vector<Variant>& args) override {
         if (name == "SaveAs") {
-            wantArgs(name, args, 2);
+            if (args.size() != 3) wantArgs(name, args, 2);
             const std::string target = args[0].AsString();
             const int format = args[1].AsInt();
-            live().saveAs(target, FormatOf(target, format));
+            const bool keepExisting = args.size() == 3 && args[2].AsBool();
+            try {
+                live().saveAs(target, FormatOf(target, format), keepExisting);
+            } catch (const pres::EngineError& error) {
+                if (error.kind() != pres::ErrorKind::TargetExists) throw;
+                throw EOleError(error.what(), automation::kOleErrorFileExists);
+            }
             return {};
         }
         if (name == "Close") {

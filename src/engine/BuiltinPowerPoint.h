@@ -7,8 +7,10 @@
 // The program's own presentation engine, served under "PowerPoint.Application"
 // with the members the converter uses: Version, Visible, WindowState,
 // DisplayAlerts, Presentations.Open(name, readOnly[, withNotes]), and on a
-// presentation SaveAs(name, format), Close and HasVBProject; Path and Quit.
-// Besides PowerPoint's RTF (6), SaveAs writes the engine's own formats.
+// presentation SaveAs(name, format[, keepExisting]), Close and HasVBProject;
+// Path and Quit. Besides PowerPoint's RTF (6), SaveAs writes the engine's own
+// formats. SaveAs with keepExisting true never replaces a file: a taken name
+// fails with EOleError code kOleErrorFileExists and nothing is written.
 namespace sw::engine {
 
 // The file formats of SaveAs: PowerPoint's number for the RTF outline, and

@@ -1,6 +1,8 @@
 #include "engine/TkdConvertor.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -117,25 +119,62 @@ TkdNode* TkdConvertor::TakeEntry(const std::atomic<bool>* Abandon) {
 
 void TkdConvertor::ClaimTarget(TkdBatch& Batch, TkdNode& Node) {
     claimedFor_ = nullptr;
+    claimed_.clear();
     claimBase_ = TargetName(Batch, Node);
     claimChoice_ = 0;
-    claimHolder_ = Batch.ClaimTarget(claimBase_, Node);
-    if (!claimHolder_.empty()) {
+    claimHolder_.clear();
+    if (!Claim(Batch, Node, claimBase_)) {
         claimChoice_ = 1;
-        claimHolder_ = Batch.ClaimTarget(TargetChoice(claimBase_, 1), Node);
+        if (Claim(Batch, Node, TargetChoice(claimBase_, 1))) claimHolder_.clear();
     }
     claimedFor_ = &Node;
 }
 
+bool TkdConvertor::Claim(TkdBatch& Batch, TkdNode& Node, const std::string& Target) {
+    // Recorded first: a claim is never made without the record that gives
+    // it back (a record of a name that is not Node's is passed over then).
+    claimed_.push_back(Target);
+    std::string holder = Batch.ClaimTarget(Target, Node);
+    if (holder.empty()) return true;
+    claimed_.pop_back();
+    claimHolder_.swap(holder);
+    return false;
+}
+
+bool TkdConvertor::ClaimFreedChoice(TkdBatch& Batch, TkdNode& Node) {
+    for (int choice = 0; choice <= 1; ++choice) {
+        const std::string name = TargetChoice(claimBase_, choice);
+        Batch.WaitForTarget(name, Node, AbandonFlag());
+        if (Claim(Batch, Node, name)) {
+            claimChoice_ = choice;
+            claimHolder_.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TkdConvertor::SettleClaims(TkdNode& Node, bool Kept) noexcept {
+    if (settledFor_ == &Node) return;
+    settledFor_ = &Node;
+    Batch().SettleTargets(Node, claimed_, Kept);
+    claimed_.clear();
+}
+
 void TkdConvertor::ProcessEntry() {
     ownerTold_ = false;
+    settledFor_ = nullptr;
     ConvertFile(Batch(), *Current);
+    // Before the owner hears of it: an entry waiting for one of these names
+    // goes on at once.
+    SettleClaims(*Current, Current->Status == 1);
     ownerTold_ = true;
     if (OnConverted) OnConverted(Batch(), *Current);
 }
 
 void TkdConvertor::EntryError(TkdNode& Node, const std::string& Message) {
     TkdWorkBase::EntryError(Node, Message);
+    SettleClaims(Node, Node.Status == 1);
     if (ownerTold_ || !OnConverted) return;
     ownerTold_ = true;
     try {
@@ -149,6 +188,7 @@ void TkdConvertor::EntryError(TkdNode& Node, const std::string& Message) {
 
 void TkdConvertor::EntryOutOfMemory(TkdNode& Node) noexcept {
     TkdWorkBase::EntryOutOfMemory(Node);
+    SettleClaims(Node, Node.Status == 1);
     if (ownerTold_ || !OnConverted) return;
     ownerTold_ = true;
     try {
@@ -274,10 +314,9 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     // builds targets otherwise claims here.
     if (claimedFor_ != &Node || Current != &Node) ClaimTarget(Batch, Node);
     claimedFor_ = nullptr;
-    if (!claimHolder_.empty()) return SameTarget(Batch, Node, claimHolder_);
-    const std::string base = claimBase_;
-    int choice = claimChoice_;
-    std::string target = TargetChoice(base, choice);
+    // An earlier entry holds the name of choice: it may fail and give it back.
+    if (claimChoice_ > 0 && !ClaimFreedChoice(Batch, Node)) return SameTarget(Batch, Node, claimHolder_);
+    const std::string target = TargetChoice(claimBase_, claimChoice_);
 
     // 6. The target folder; the entry goes on when it cannot be made, and its
     // save then fails with its own message (one failure for the one file).
@@ -287,20 +326,7 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     // 7. and 8. An existing target, by the overwrite rule.
     if (!platform::FileExists(target)) return target;
     switch (project.Overwrite()) {
-        case TkdOverwrite::No: {
-            // The first later name that is neither on disk nor claimed.
-            constexpr int kMaxChoice = 1000;
-            while (++choice <= kMaxChoice) {
-                std::string beside = TargetChoice(base, choice);
-                if (platform::FileExists(beside) || !Batch.ClaimTarget(beside, Node).empty()) continue;
-                return beside;
-            }
-            Node.ResultText = "no free name for the target of \"" + Node.Source + "\": \"" + target +
-                              "\" and " + std::to_string(kMaxChoice) + " names beside it are taken";
-            Node.Status = 2;
-            Batch.ReportFailure(Node.ResultText);
-            return {};
-        }
+        case TkdOverwrite::No: return NextFreeTarget(Batch, Node);
         case TkdOverwrite::Skip:
             Node.Status = 1;
             return {};
@@ -310,15 +336,49 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     return target;
 }
 
+std::string TkdConvertor::NextFreeTarget(TkdBatch& Batch, TkdNode& Node) {
+    constexpr int kMaxChoice = 1000;
+    while (++claimChoice_ <= kMaxChoice) {
+        std::string beside = TargetChoice(claimBase_, claimChoice_);
+        if (platform::FileExists(beside) || !Claim(Batch, Node, beside)) continue;
+        return beside;
+    }
+    Node.ResultText = "no free name for the target of \"" + Node.Source + "\": \"" + claimBase_ + "\" and " +
+                      std::to_string(kMaxChoice) + " names beside it are taken";
+    Node.Status = 2;
+    Batch.ReportFailure(Node.ResultText);
+    return {};
+}
+
 void TkdConvertor::AfterConvert(TkdBatch&, TkdNode& Node, const std::string& Target) {
     TkdOptions& project = Project();
-    // Each step is best effort: the entry stays a success whatever they do.
-    if (project.KeepFileTime()) platform::CopyFileTimes(Node.Source, Target);
-    bool deleted = project.DeleteSource() && platform::DeleteFile(Node.Source);
+    // The output is written whatever these steps do; a step that fails is
+    // told with its cause, and the entry stays a success.
+    const auto failed = [&Node](int err, const std::string& what) {
+        try {
+            Node.Warnings.push_back(what + ": " + std::strerror(err));
+        } catch (const std::bad_alloc&) {
+            // The output stays a success; only the word about the step is lost.
+        }
+    };
+    const std::string& source = Node.Source;
+    if (project.KeepFileTime() && !platform::CopyFileTimes(source, Target)) {
+        const int err = errno;
+        failed(err, "KeepFileTime: cannot give \"" + Target + "\" the times of \"" + source + "\"");
+    }
+    bool deleted = false;
+    if (project.DeleteSource()) {
+        deleted = platform::DeleteFile(source);
+        const int err = errno;
+        if (!deleted) failed(err, "DeleteSource: cannot delete \"" + source + "\"");
+    }
     const std::string suffix = project.RenameSource();
     // After a delete there is nothing left to rename. An existing file of the
     // new name is never replaced.
-    if (!suffix.empty() && !deleted) platform::MoveFileNoReplace(Node.Source, Node.Source + suffix);
+    if (!suffix.empty() && !deleted && !platform::MoveFileNoReplace(source, source + suffix)) {
+        const int err = errno;
+        failed(err, "RenameSource: cannot rename \"" + source + "\" to \"" + source + suffix + "\"");
+    }
 }
 
 void TkdConvertor::DeleteTarget(const std::string& Target) { platform::DeleteFile(Target); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "project/TkdConvertorClass.h"
 #include "search/TkdWorkBase.h"
@@ -128,15 +129,25 @@ protected:
     // goes to one source only, claimed in list order as entries are handed
     // out: a source whose NAME an earlier source has (deck.ppt and
     // deck.pptx) takes "-pres2doc-NAME", and fails only when that is taken
-    // too. A file that exists from before the run follows IsOverwrite: Yes
-    // replaces it, Skip skips the entry, No takes the first later name that
-    // is neither on disk nor claimed.
+    // too. An entry that fails gives its names back (ProcessEntry), and a
+    // later entry that was refused one waits here for the holder's outcome
+    // and takes the name if it came free: a damaged deck.ppt leaves deck.rtf
+    // to a good deck.pptx. A file that exists from before the run follows
+    // IsOverwrite: Yes replaces it, Skip skips the entry, No takes the first
+    // later name that is neither on disk nor claimed (NextFreeTarget).
     std::string BuildTarget(TkdBatch& Batch, TkdNode& Node);
+    // With IsOverwrite=No: the next name after the one BuildTarget (or the
+    // last call) gave that is neither on disk nor claimed, claimed for Node;
+    // "" when none is left (the entry then has its failure). For a save that
+    // found its name taken by a file that appeared meanwhile.
+    std::string NextFreeTarget(TkdBatch& Batch, TkdNode& Node);
     // The target's name by the naming rules alone: the path below the search
     // folder (or the bare name) under the target folder, with the output
     // extension, after AdjustTarget. No folder is made, no file looked at.
     std::string TargetName(TkdBatch& Batch, const TkdNode& Node);
-    // After a successful save: file times, DeleteSource, RenameSource.
+    // After a successful save: file times, DeleteSource, RenameSource. A
+    // step that fails costs nothing of the output: it goes to Node.Warnings
+    // with the cause, and the entry stays a success.
     void AfterConvert(TkdBatch& Batch, TkdNode& Node, const std::string& Target);
     // Removes an old target; errors are ignored.
     static void DeleteTarget(const std::string& Target);
@@ -158,6 +169,15 @@ private:
     // Claims Node's target in this run: its own name, else the first choice
     // beside it. Sets the claim fields below.
     void ClaimTarget(TkdBatch& Batch, TkdNode& Node);
+    // Claims `Target` for Node and records it among Node's claims; false
+    // when another entry holds it.
+    bool Claim(TkdBatch& Batch, TkdNode& Node, const std::string& Target);
+    // Node was refused its own name at hand-out: waits for the holders of
+    // the first two choices to settle and claims the first that is free.
+    bool ClaimFreedChoice(TkdBatch& Batch, TkdNode& Node);
+    // Node has its outcome: its claims are kept (converted or skipped) or
+    // given back (failed).
+    void SettleClaims(TkdNode& Node, bool Kept) noexcept;
 
     std::function<void()> onFinish_;
     sw::platform::Dispatcher* dispatcher_ = nullptr;
@@ -170,6 +190,8 @@ private:
     std::string claimBase_;       // the target's own name
     int claimChoice_ = 0;         // the choice claimed (see BuildTarget)
     std::string claimHolder_;     // who holds the last choice tried ("" when Current has it)
+    std::vector<std::string> claimed_;  // every name claimed for Current
+    const TkdNode* settledFor_ = nullptr;  // the entry whose claims were settled last
     std::mutex finishLock_;
     std::shared_ptr<FinishCall> finishCall_;
 };

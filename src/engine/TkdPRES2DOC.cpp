@@ -26,8 +26,23 @@ std::vector<std::string> TkdPRES2DOC::PassedOver() {
     return notes;
 }
 
+bool TkdPRES2DOC::SaveAs(const std::string& Target, bool KeepExisting) {
+    std::vector<sw::automation::Variant> args;
+    args.reserve(3);
+    args.emplace_back(Target);
+    args.emplace_back(sw::engine::SaveAsFormatOf(Project().OutputFormat()));
+    if (KeepExisting) args.emplace_back(true);
+    try {
+        Presentation.AsObject().Call("SaveAs", args);
+    } catch (const sw::automation::EOleError& error) {
+        if (KeepExisting && error.Code() == sw::automation::kOleErrorFileExists) return false;
+        throw;
+    }
+    return true;
+}
+
 void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
-    const std::string target = BuildTarget(Batch, Node);
+    std::string target = BuildTarget(Batch, Node);
     if (target.empty()) return;  // skipped by the overwrite rule; PowerPoint is not touched
 
     // Whatever leaves this function, no presentation stays open for the next
@@ -41,12 +56,20 @@ void TkdPRES2DOC::ConvertFile(TkdBatch& Batch, TkdNode& Node) {
         Node.Notes = PassedOver();
         // An existing target is not deleted before the save: the save writes
         // a complete new file and only then replaces the old one, so a failed
-        // open or save leaves the old target as it was.
-        std::vector<sw::automation::Variant> args;
-        args.reserve(2);
-        args.emplace_back(target);
-        args.emplace_back(sw::engine::SaveAsFormatOf(Project().OutputFormat()));
-        Presentation.AsObject().Call("SaveAs", args);
+        // open or save leaves the old target as it was. Unless IsOverwrite
+        // is yes, the complete file takes its name only while the name is
+        // free: a file that appeared meanwhile (another run writing into
+        // the same folder) is never replaced; No takes the next name, Skip
+        // skips.
+        const TkdOverwrite overwrite = Project().Overwrite();
+        while (!SaveAs(target, overwrite != TkdOverwrite::Yes)) {
+            if (overwrite == TkdOverwrite::Skip) {
+                Node.Status = 1;
+                return;
+            }
+            target = NextFreeTarget(Batch, Node);
+            if (target.empty()) return;  // no name left: the entry has its failure
+        }
         ClosePresentation();
         std::string result = target;
         AfterConvert(Batch, Node, target);

@@ -18,4 +18,7 @@ protected:
 private:
     // The parts of the open presentation that its reader passed over, a line each.
     std::vector<std::string> PassedOver();
+    // Saves the open presentation as Target in the project's format. With
+    // KeepExisting a taken name is left alone: false, and nothing is written.
+    bool SaveAs(const std::string& Target, bool KeepExisting);
 };

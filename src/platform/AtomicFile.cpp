@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/FileSystem.h"
+
 namespace sw::platform {
 namespace {
 
@@ -65,7 +67,8 @@ std::filesystem::path TemporaryName(const std::filesystem::path& folder, const s
 
 // Gives the complete unnamed file its name. False when this system cannot
 // link an unnamed file (then the caller writes the bytes the other way).
-bool LinkIntoPlace(int fd, const std::filesystem::path& folder, const std::filesystem::path& target) {
+bool LinkIntoPlace(int fd, const std::filesystem::path& folder, const std::filesystem::path& target,
+                   Existing existing) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     auto link = [&](const std::string& name) {
         if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
@@ -79,6 +82,7 @@ bool LinkIntoPlace(int fd, const std::filesystem::path& folder, const std::files
         if (err == ENOENT || err == EPERM || err == EOPNOTSUPP || err == EXDEV) return false;
         fail(target, "cannot create it", err);
     }
+    if (existing == Existing::Keep) throw TargetExists(target);
     // An existing target is replaced by renaming a linked name over it; only
     // between these two calls does a second name exist.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -100,9 +104,17 @@ bool LinkIntoPlace(int fd, const std::filesystem::path& folder, const std::files
     fail(target, "cannot create a temporary name in " + folder.string(), EEXIST);
 }
 
+// Gives the complete named file `name` the target's name only if that is free.
+void RenameNoReplace(const std::string& name, const std::filesystem::path& target) {
+    if (MoveFileNoReplace(name, target.string())) return;
+    const int err = errno;
+    if (err == EEXIST) throw TargetExists(target);
+    fail(target, "cannot create it", err);
+}
+
 // The older way: a hidden named file, renamed over the target when complete.
 void WriteThroughNamedFile(const std::filesystem::path& folder, const std::filesystem::path& target,
-                           std::span<const std::string_view> bytes) {
+                           std::span<const std::string_view> bytes, Existing existing) {
     std::string name = TemporaryName(folder, target).string();
     Fd file{::mkstemp(name.data())};
     if (file.fd < 0) fail(target, "cannot create a temporary file in " + folder.string(), errno);
@@ -116,25 +128,33 @@ void WriteThroughNamedFile(const std::filesystem::path& folder, const std::files
     ::fchmod(file.fd, NewFileMode());  // mkstemp makes it the owner's only
     writeAll(file.fd, bytes, target);
     file.close(target);
-    if (::rename(name.c_str(), target.c_str()) != 0) fail(target, "cannot replace it", errno);
+    if (existing == Existing::Keep) RenameNoReplace(name, target);
+    else if (::rename(name.c_str(), target.c_str()) != 0) fail(target, "cannot replace it", errno);
     remove.armed = false;
 }
 
 }  // namespace
+
+TargetExists::TargetExists(const std::filesystem::path& target)
+    : std::system_error(EEXIST, std::generic_category(),
+                        "Cannot write \"" + target.string() + "\": the name is taken and is not replaced") {}
 
 unsigned NewFileMode() {
     static const unsigned mode = 0666u & ~ReadUmask();
     return mode;
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1));
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, Existing existing) {
+    WriteFileAtomically(target, std::span<const std::string_view>(&bytes, 1), existing);
 }
 
-void WriteFileAtomically(const std::filesystem::path& requested, std::span<const std::string_view> bytes) {
+void WriteFileAtomically(const std::filesystem::path& requested, std::span<const std::string_view> bytes,
+                         Existing existing) {
     std::filesystem::path target = requested;
     std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
+    // A link that is to be replaced has the file it points to replaced; a
+    // name that is to be kept is kept whatever it is.
+    if (existing == Existing::Replace && std::filesystem::is_symlink(target, ec)) {
         const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
         if (!ec) target = link.is_absolute() ? link : target.parent_path() / link;
     }
@@ -144,14 +164,15 @@ void WriteFileAtomically(const std::filesystem::path& requested, std::span<const
     Fd file{::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};  // the umask applies
     if (file.fd < 0) {
         const int err = errno;
-        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return WriteThroughNamedFile(folder, target, bytes);
+        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL)
+            return WriteThroughNamedFile(folder, target, bytes, existing);
         fail(requested, "cannot create a file in " + folder.string(), err);
     }
     writeAll(file.fd, bytes, requested);
     // No fsync: the name is given only to a complete file, so readers see the
     // old file or the whole new one; a batch of thousands of files must not
     // wait for the disk once per file (that made a second worker almost useless).
-    if (!LinkIntoPlace(file.fd, folder, target)) return WriteThroughNamedFile(folder, target, bytes);
+    if (!LinkIntoPlace(file.fd, folder, target, existing)) return WriteThroughNamedFile(folder, target, bytes, existing);
 }
 
 }  // namespace sw::platform

@@ -14,6 +14,7 @@ enum class ErrorKind {
     Unsupported,        // an old or unknown format (PowerPoint 95, 4.0), unsupported save format
     TooLarge,           // a size limit was hit (zip bomb, absurd counts)
     Io,                 // the file system refused (open, read, write, rename)
+    TargetExists,       // the target's name is taken and was to be kept
 };
 
 class EngineError : public std::runtime_error {

@@ -26,15 +26,23 @@ OpenedPresentation::~OpenedPresentation() = default;
 
 void OpenedPresentation::replay(OutlineSink& sink) const { outline_->replay(sink); }
 
-void OpenedPresentation::saveAsRtf(const std::filesystem::path& target) const {
+namespace {
+
+AtomicFileWriter::Existing existingRule(bool keepExisting) {
+    return keepExisting ? AtomicFileWriter::Existing::Keep : AtomicFileWriter::Existing::Replace;
+}
+
+}  // namespace
+
+void OpenedPresentation::saveAsRtf(const std::filesystem::path& target, bool keepExisting) const {
     RtfWriter writer;
     outline_->replay(writer);
     const auto pieces = writer.document();
-    AtomicFileWriter::write(target, pieces);
+    AtomicFileWriter::write(target, pieces, existingRule(keepExisting));
 }
 
-void OpenedPresentation::saveAs(const std::filesystem::path& target, OutputFormat format) const {
-    if (format == OutputFormat::Rtf) return saveAsRtf(target);
+void OpenedPresentation::saveAs(const std::filesystem::path& target, OutputFormat format, bool keepExisting) const {
+    if (format == OutputFormat::Rtf) return saveAsRtf(target, keepExisting);
     std::string document;
     const auto write = [&](auto&& writer) { outline_->replay(writer); };
     switch (format) {
@@ -44,7 +52,7 @@ void OpenedPresentation::saveAs(const std::filesystem::path& target, OutputForma
     case OutputFormat::Json: write(JsonWriter(document, source_)); break;
     case OutputFormat::Rtf: break;
     }
-    AtomicFileWriter::write(target, document);
+    AtomicFileWriter::write(target, document, existingRule(keepExisting));
 }
 
 namespace {

@@ -47,10 +47,12 @@ public:
     // target's folder, renamed over target only once it is complete. Throws
     // EngineError naming the target on failure; an existing target is then
     // left as it was and no partial file remains.
-    void saveAsRtf(const std::filesystem::path& target) const;
+    // With keepExisting a taken name is never replaced: EngineError
+    // (TargetExists), and nothing is written.
+    void saveAsRtf(const std::filesystem::path& target, bool keepExisting = false) const;
     // The same in any of the formats (the source's name goes into the HTML
     // title when the first slide has none, and into the JSON).
-    void saveAs(const std::filesystem::path& target, OutputFormat format) const;
+    void saveAs(const std::filesystem::path& target, OutputFormat format, bool keepExisting = false) const;
 
 private:
     std::unique_ptr<OutlineModel> outline_;

@@ -193,14 +193,37 @@ TkdNode* TkdBatch::NextEntry(const std::atomic<bool>* Abandon, const std::functi
 
 std::string TkdBatch::ClaimTarget(const std::string& Target, const TkdNode& Node) {
     std::lock_guard guard(lock_);
-    const auto [held, claimed] = claims_.try_emplace(Target, Node.Source);
-    if (claimed || held->second == Node.Source) return {};
-    return held->second;
+    const auto [held, claimed] = claims_.try_emplace(Target, Claim{&Node, false});
+    if (claimed || held->second.holder == &Node) return {};
+    return held->second.holder->Source;
+}
+
+void TkdBatch::SettleTargets(const TkdNode& Node, const std::vector<std::string>& Targets, bool Kept) noexcept {
+    {
+        std::lock_guard guard(lock_);
+        for (const std::string& target : Targets) {
+            const auto held = claims_.find(target);
+            if (held == claims_.end() || held->second.holder != &Node) continue;
+            if (Kept) held->second.settled = true;
+            else claims_.erase(held);
+        }
+    }
+    claimSettled_.notify_all();
+}
+
+void TkdBatch::WaitForTarget(const std::string& Target, const TkdNode& Node, const std::atomic<bool>* Abandon) {
+    std::unique_lock guard(lock_);
+    claimSettled_.wait(guard, [&] {
+        if (Abandon && Abandon->load()) return true;
+        const auto held = claims_.find(Target);
+        return held == claims_.end() || held->second.holder == &Node || held->second.settled;
+    });
 }
 
 void TkdBatch::WakeWaiters() {
     std::lock_guard guard(lock_);
     changed_.notify_all();
+    claimSettled_.notify_all();
 }
 
 int TkdBatch::Waiting() const {

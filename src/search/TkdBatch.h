@@ -80,6 +80,16 @@ public:
     // never overwrites a file that it wrote itself. Records Target for Node and
     // answers "", or the Source of the entry that claimed it first.
     std::string ClaimTarget(const std::string& Target, const TkdNode& Node);
+    // Node has its outcome: with Kept (converted or skipped) its claims on
+    // Targets stay for good; otherwise (failed, nothing written) they are
+    // given back, so that a later entry of the same name can take them.
+    // Wakes the callers of WaitForTarget.
+    void SettleTargets(const TkdNode& Node, const std::vector<std::string>& Targets, bool Kept) noexcept;
+    // Waits while Target is claimed by another entry that has no outcome yet;
+    // answers at once for a free, settled or own claim, and when `Abandon`
+    // is set (WakeWaiters). The holder is an earlier entry, which never
+    // waits for a later one, so the wait always ends.
+    void WaitForTarget(const std::string& Target, const TkdNode& Node, const std::atomic<bool>* Abandon);
     void WakeWaiters();
     // How many callers wait inside NextEntry right now.
     int Waiting() const;
@@ -156,7 +166,12 @@ private:
     int failed_ = 0;
     std::vector<std::string> failures_;
     std::vector<std::string> searchErrors_;
-    std::unordered_map<std::string, std::string> claims_;  // target -> source that claimed it
+    struct Claim {
+        const TkdNode* holder;
+        bool settled;  // the holder has its outcome and keeps the name
+    };
+    std::unordered_map<std::string, Claim> claims_;  // target -> the entry that claimed it
+    std::condition_variable claimSettled_;           // a claim was settled or given back
     std::string folder_;
     std::string mask_;
     std::string target_;

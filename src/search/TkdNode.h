@@ -12,4 +12,7 @@ public:
     std::string Source;      // full path of the source file
     std::string ResultText;  // target path on success, error message on failure
     std::vector<std::string> Notes;  // what the conversion passed over (damaged formatting parts), a line each
+    // What failed after a success, a line each: the output is good, but the
+    // source could not be deleted or renamed, or its times not copied.
+    std::vector<std::string> Warnings;
 };

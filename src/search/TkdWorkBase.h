@@ -78,6 +78,8 @@ protected:
     // steps and then call their base; they must not throw.
     virtual void WorkerEnding();
     bool Abandoned() const { return abandoned_.load(); }
+    // The flag behind Abandoned, for the batch's waits (WakeWaiters).
+    const std::atomic<bool>* AbandonFlag() const { return &abandoned_; }
     // Abandon, then join. For the destructor of a most-derived class.
     void ReleaseThread();
 

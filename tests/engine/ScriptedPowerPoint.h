@@ -20,6 +20,9 @@ struct PowerPointScript {
     std::string failOpenFor;  // Open fails for sources containing this
     std::string failSaveFor;  // SaveAs fails for targets containing this
     std::string throwOddFor;  // SaveAs throws something that is not a std::exception for these
+    // Another writer's file that appears under the target's name just before
+    // the save (for targets containing this), as a second run would make it.
+    std::string appearBeforeSave;
 
     void Record(const std::string& call) {
         std::lock_guard guard(lock);
@@ -51,6 +54,11 @@ public:
             if (!script_.failSaveFor.empty() && target.find(script_.failSaveFor) != std::string::npos)
                 throw sw::automation::EOleError("PowerPoint could not save " + target);
             if (!script_.throwOddFor.empty() && target.find(script_.throwOddFor) != std::string::npos) throw 42;
+            if (!script_.appearBeforeSave.empty() && target.find(script_.appearBeforeSave) != std::string::npos)
+                std::ofstream(target) << "another writer's";
+            // A save asked to keep an existing file leaves a taken name alone.
+            if (args.size() > 2 && args[2].AsBool() && std::ifstream(target))
+                throw sw::automation::EOleError("taken: " + target, sw::automation::kOleErrorFileExists);
             std::ofstream(target) << "rtf of " << source_;
         } else if (name == "Close" && script_.failClose) {
             throw sw::automation::EOleError("Close failed");

@@ -175,3 +175,27 @@ TEST_F(PRES2DOC, ClosesThePresentationWhateverTheSaveThrows) {
     EXPECT_EQ(batch->Entries()[1]->Status, 1);
     EXPECT_EQ(sw::test::readFile(Out() + "b.rtf"), "rtf of " + b);
 }
+
+// Unless IsOverwrite is yes, a file that takes the target's name while the
+// presentation is read (another run writing into the same folder) is never
+// replaced: No writes beside it, Skip skips the file.
+TEST_F(PRES2DOC, AFileThatAppearsBeforeTheSaveIsNeverReplacedUnlessOverwriting) {
+    const struct { const char* overwrite; const char* written; int status; } cases[] = {
+        {"no", "-pres2doc-a.rtf", 1},
+        {"skip", "", 1},
+        {"yes", "a.rtf", 1},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Out());
+        tree.write("in/a.ppt", "x");
+        project.SetValue("IsOverwrite", c.overwrite);
+        script.appearBeforeSave = "/a.rtf";
+        auto batch = Run();
+        const TkdNode& node = *batch->Entries()[0];
+        EXPECT_EQ(node.Status, c.status) << c.overwrite;
+        EXPECT_EQ(node.ResultText, *c.written ? Out() + c.written : "") << c.overwrite;
+        EXPECT_EQ(sw::test::readFile(Out() + "a.rtf"),
+                  std::string(c.overwrite) == "yes" ? "rtf of " + In() + "a.ppt" : "another writer's")
+            << c.overwrite;
+    }
+}

@@ -65,6 +65,33 @@ TEST(AtomicFile, FailuresNameTheTargetKeepTheOldFileAndLeaveNoTemporaryFile) {
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+// A name to be kept is never replaced, whatever holds it (a file, a link, a
+// link to nothing, a folder): TargetExists, nothing written, nothing left.
+TEST(AtomicFile, ANameToBeKeptIsNeverReplaced) {
+    using sw::platform::Existing;
+    sw::test::TempDir dir;
+    const auto file = dir.write("file.rtf", "old");
+    std::filesystem::create_symlink("file.rtf", dir.path() / "link.rtf");
+    std::filesystem::create_symlink("nowhere.rtf", dir.path() / "dangling.rtf");
+    std::filesystem::create_directory(dir.path() / "folder.rtf");
+    const std::size_t before = EntriesIn(dir.path());
+    for (const char* name : {"file.rtf", "link.rtf", "dangling.rtf", "folder.rtf"}) {
+        try {
+            sw::platform::WriteFileAtomically(dir.path() / name, "new", Existing::Keep);
+            ADD_FAILURE() << name << " was replaced";
+        } catch (const sw::platform::TargetExists& error) {
+            EXPECT_EQ(error.code().value(), EEXIST);
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(sw::test::readFile(file), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere.rtf"));
+    EXPECT_EQ(EntriesIn(dir.path()), before);
+    // A free name is written as ever.
+    sw::platform::WriteFileAtomically(dir.path() / "free.rtf", "new", Existing::Keep);
+    EXPECT_EQ(sw::test::readFile(dir.path() / "free.rtf"), "new");
+}
+
 TEST(LineLog, GainsEachLineAsItIsAddedAndReportsAFileItCannotWrite) {
     sw::test::TempDir dir;
     const auto path = dir.write("run.log", "an older run\r\n");

@@ -12,8 +12,17 @@ class AutoObject;
 // An error raised by an automation call; the message is the server's text.
 class EOleError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EOleError(const std::string& message, long code = 0) : std::runtime_error(message), code_(code) {}
+    // The error's code as the server gave it; 0 when it gave none.
+    long Code() const { return code_; }
+
+private:
+    long code_;
 };
+
+// The code of a save that was asked to keep an existing file and found its
+// name taken (the system's "file exists" error).
+constexpr long kOleErrorFileExists = 0x80070050L;
 
 // A value passed to or returned from a late-bound call: empty, boolean,
 // 32-bit integer, string or object.

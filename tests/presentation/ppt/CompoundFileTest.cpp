@@ -35,6 +35,7 @@ std::string kindName(ErrorKind k) {
     case ErrorKind::Unsupported: return "Unsupported";
     case ErrorKind::TooLarge: return "TooLarge";
     case ErrorKind::Io: return "Io";
+    case ErrorKind::TargetExists: return "TargetExists";
     }
     return "?";
 }
