@@ -32,6 +32,16 @@ bool AsksForHelp(const std::string& arg) {
     return false;
 }
 
+// Writes the usage or the version to standard output; a write that fails (a
+// full disk, a closed pipe) is said on standard error and gives exit code 1.
+int PrintOut(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
+    const int err = errno;
+    std::fprintf(stderr, "slidewright: cannot write to standard output: %s\n", std::strerror(err));
+    return kExitEndFailed;
+}
+
 int Unexpected(const std::string& arg, const char* why) {
     std::fprintf(stderr, "slidewright: unexpected argument \"%s\": %s; see slidewright --help\n",
                  sw::platform::LogText(arg).c_str(), why);
@@ -45,14 +55,8 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     // win wherever they stand ("slidewright -P:... --version" only prints the version).
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (AsksForHelp(arg)) {
-            std::fputs(UsageText().c_str(), stdout);
-            return kExitDone;
-        }
-        if (arg == "--version") {
-            std::printf("%s\n", VersionText().c_str());
-            return kExitDone;
-        }
+        if (AsksForHelp(arg)) return PrintOut(UsageText());
+        if (arg == "--version") return PrintOut(VersionText() + "\n");
     }
     if (argc > 1) {
         const std::string first = argv[1];
@@ -92,6 +96,10 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
     WriteConverterIdentity(kdProject);
     kdProject.ConvertorClass = &TkdConvertor::Create<TkdPRES2DOC>;
     if (kdProject.ParseCommandLine()) return 0;  // "-I" or "-U": the notice is given, the program ends
+    if (!kdProject.CommandError.empty()) {
+        std::fprintf(stderr, "slidewright: %s\n", sw::platform::LogText(kdProject.CommandError).c_str());
+        return kExitCannotStart;
+    }
     // Several paths are a list of presentations: the first one names no
     // project file, and no switch (such as "/P:...") either.
     if (!kdApp.MoreArgs.empty() && kdProject.CommandSource.empty())
@@ -112,9 +120,9 @@ int RunProgram(int argc, const char* const* argv, const TkdWindowRoad& WindowRoa
         }
     }
 
-    // Only a web address needs the window's road (even without a window);
-    // a local folder whose name holds "http" is an ordinary unattended run.
-    if (kdProject.PureConsole() && !sw::platform::IsWebAddress(kdProject.Source())) {
+    // The unattended road; a web address as its source is refused there
+    // (nothing reads one), not handed to the window.
+    if (kdProject.PureConsole()) {
         // The window takes several presentations; the unattended run takes its one Source.
         if (!kdApp.MoreArgs.empty())
             return Unexpected(kdApp.MoreArgs.front(),

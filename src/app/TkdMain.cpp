@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 #include "project/OptionKeys.h"
 #include "project/TkdProject.h"
@@ -31,18 +32,23 @@ void TkdMain::Warning(const std::string& Text) {
 }
 
 void TkdMain::Refuse() const {
-    std::string source, target;
+    std::string source, target, logFile;
     try {
         source = sw::platform::FileUrlToPath(project_.Source());
         target = project_.Target();
-        project_.LogFile();
+        logFile = project_.LogFile();
     } catch (const sw::platform::RemoteFileUrl& remote) {
         throw TkdRunRefused(remote.what());
     }
     if (source.empty())
         throw TkdRunRefused("no source: the project has no Source option (for example -P:Source=/in/*.ppt?,Target=/out/)");
+    if (sw::platform::IsWebAddress(source))
+        throw TkdRunRefused(std::string(kWebSourceRefused) + " (Source=" + project_.Source() + ")");
+    // Without a target the files are converted beside their source.
+    if (target.empty()) target = sw::platform::FolderPart(source);
     if (target.empty())
-        throw TkdRunRefused("no target folder: the project has no Target option (for example -P:Source=/in/*.ppt?,Target=/out/)");
+        throw TkdRunRefused("no target folder: the project has no Target option and its Source names no folder "
+                            "(for example -P:Source=/in/*.ppt?,Target=/out/)");
     // The search lists the source's folder; a folder that is not there is a
     // typo, not an empty job.
     const std::string folder = sw::platform::FolderPart(source);
@@ -54,6 +60,18 @@ void TkdMain::Refuse() const {
     if (source.find_first_of("*?") == std::string::npos && !project_.Subdir() &&
         !sw::platform::FileExists(source) && !sw::platform::DirectoryExists(source))
         throw TkdRunRefused("the source \"" + source + "\" does not exist (Source=" + project_.Source() + ")");
+    // A target that is a file (a presentation named by mistake, say) is
+    // never written into, nor is a folder made where it cannot be.
+    std::string bare = target;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    if (sw::platform::FileExists(bare) && !sw::platform::DirectoryExists(bare))
+        throw TkdRunRefused("the target \"" + bare + "\" is a file, not a folder; nothing was converted");
+    if (!logFile.empty())
+        if (std::string refusal = TkdRun::LogRefusal(logFile); !refusal.empty()) throw TkdRunRefused(refusal);
+    std::error_code folderError;
+    if (!sw::platform::DirectoryExists(bare) && !sw::platform::CreateDirectories(bare, folderError))
+        throw TkdRunRefused("cannot create the target folder \"" + bare + "\": " + folderError.message() +
+                            "; nothing was converted");
 }
 
 void TkdMain::EndSearch() {
@@ -73,6 +91,9 @@ void TkdMain::Run() {
     // The run reads a snapshot of the options: nothing done to the project
     // meanwhile changes what the search and the workers read.
     snapshot_ = std::make_unique<TkdOptions>(project_);
+    // Without a target the files are converted beside their source.
+    if (snapshot_->Target().empty())
+        snapshot_->SetValue("Target", sw::platform::FolderPart(sw::platform::FileUrlToPath(snapshot_->Source())));
     const TkdOptions& options = *snapshot_;
     Batch = std::make_unique<TkdBatch>(*snapshot_, Matcher);
     const bool subdir = options.Subdir();
@@ -80,6 +101,9 @@ void TkdMain::Run() {
     const std::string source = options.Source();
     Conversion = std::make_unique<TkdRun>(*Batch, info_, owner_);
     Conversion->Warn = [this](const std::string& text) { Warning(text); };
+    // No window: the failure report is written and named on standard error,
+    // and no opener or browser is started (a server has neither).
+    Conversion->OpenReport = false;
     // Opened once the target folder exists (a log inside it is common), and
     // before anything is searched: a log that another run holds refuses
     // this one.
@@ -93,7 +117,12 @@ void TkdMain::Run() {
     // A folder the search cannot read is named on standard error, and
     // counts as a failure (FailureExitCode).
     Batch->OnSearchError = [this](const std::string& message) { Warning(message); };
-    Batch->StartSearch(source, targetDir, subdir);
+    Batch->OnSearchNote = [this](const std::string& message) { Warning(message); };
+    try {
+        Batch->StartSearch(source, targetDir, subdir);
+    } catch (const std::system_error& error) {
+        throw TkdRunRefused(std::string("the search could not start: ") + error.what() + "; nothing was converted");
+    }
 
     // From here on the search runs: whatever ends the run early stops it
     // first, so that it never outlives what it uses.
@@ -111,8 +140,7 @@ void TkdMain::Run() {
     };
     Conversion->OnEnd = [this] { EndSearch(); };  // joined before the failure report's fork
     // The failure report's page is named after the summary.
-    std::string reportPage;
-    Conversion->OnReport = [&reportPage](const std::string& page) { reportPage = page; };
+    Conversion->OnReport = [this](const std::string& page) { reportPage_ = page; };
     Conversion->Start(targetDir);
     if (!Conversion->NotStarted().empty()) EndSearch();
     progressShown_ = progress.Active();
@@ -146,8 +174,8 @@ void TkdMain::Run() {
     }
     progress.Finish(counts(), logFile);
     progressShown_ = false;
-    if (!reportPage.empty())
-        std::fprintf(stderr, "slidewright: failure report: %s\n", sw::platform::LogText(reportPage).c_str());
+    if (!reportPage_.empty())
+        std::fprintf(stderr, "slidewright: failure report: %s\n", sw::platform::LogText(reportPage_).c_str());
     if (!Conversion->NotStarted().empty()) throw std::runtime_error(Conversion->NotStarted());
     if (!Conversion->LogError().empty()) throw std::runtime_error(Conversion->LogError());
 }

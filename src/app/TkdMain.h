@@ -24,6 +24,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why a web address is refused as a source, on every road.
+inline constexpr const char* kWebSourceRefused = "web addresses are not read; download the files first";
+
 // The unattended run: searches the project's source and converts every file
 // found with a run (TkdRun, which the window uses too) on the configured
 // number of workers; waits for the run's end on this thread, keeping a
@@ -56,6 +59,8 @@ public:
     static constexpr std::chrono::seconds StopLimit{2};
     // The log lines, in finishing order.
     std::vector<std::string> LogLines() const;
+    // The failure report's page written at the end ("" when nothing failed).
+    const std::string& ReportPage() const { return reportPage_; }
 
     std::unique_ptr<TkdBatch> Batch;
     std::unique_ptr<TkdRun> Conversion;
@@ -68,6 +73,7 @@ private:
     TkdProject& project_;
     TkdInfo& info_;
     int interrupted_ = 0;
+    std::string reportPage_;
     // While the progress line is on the terminal a warning clears it first
     // (the next redraw brings it back), so the two never share a line.
     std::atomic<bool> progressShown_{false};

@@ -1,5 +1,10 @@
 #include "app/TkdRun.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
 #include <new>
 #include <system_error>
 
@@ -22,9 +27,51 @@ bool TkdRun::OpenLog(const std::string& Path, TkdLogStyle Style) {
     return true;
 }
 
+std::string TkdRun::LogRefusal(const std::string& Path) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) return {};  // a new file (or one the log cannot open: said at the end)
+    const std::string refused = "the log file \"" + Path + "\" ";
+    const std::string nothing = "; it is left as it is and nothing was converted";
+    if (S_ISDIR(st.st_mode)) return refused + "is a folder" + nothing;
+    if (!S_ISREG(st.st_mode) || st.st_size == 0) return {};
+    // The first lines tell: every line of a log of ours begins with a status.
+    std::string head(static_cast<std::size_t>(std::min<off_t>(st.st_size, 64 * 1024)), '\0');
+    {
+        std::ifstream file(Path, std::ios::binary);
+        if (!file.read(head.data(), static_cast<std::streamsize>(head.size()))) return {};
+    }
+    if (head.starts_with("PK\x03\x04") || head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return refused + "is a presentation or another document, not a log" + nothing;
+    static constexpr const char* kStatuses[] = {"Success => ",   "Failure => ",   "Running => ",
+                                                "[Success] => ", "[Failure] => ", "[Running] => "};
+    const bool whole = head.size() == static_cast<std::size_t>(st.st_size);
+    for (std::string_view rest = head; !rest.empty();) {
+        const auto cut = rest.find('\n');
+        if (cut == std::string_view::npos && !whole) break;  // a line cut off where the reading stopped
+        std::string_view line = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        bool ours = false;
+        for (const char* status : kStatuses) ours = ours || line.starts_with(status);
+        if (!ours) return refused + "is not a log of this program" + nothing;
+    }
+    return {};
+}
+
 void TkdRun::Start(const std::string& TargetFolder) {
-    chain_ = TkdConvertor::CreateWorkers(batch_, TargetFolder, [this](TkdBatch&, TkdNode& node) { Record(node); });
-    chain_->SetOnFinish([this] { WorkerEnded(); }, &owner_);
+    try {
+        chain_ = TkdConvertor::CreateWorkers(batch_, TargetFolder, [this](TkdBatch&, TkdNode& node) { Record(node); });
+        chain_->SetOnFinish([this] { WorkerEnded(); }, &owner_);
+    } catch (const std::exception& error) {
+        // No worker exists (no converter class, no memory for the chain):
+        // the run ends the normal way, with the reason.
+        chain_.reset();
+        notStarted_ = std::string("the workers could not be made (") + error.what() + "); nothing was converted";
+        workersLeft_ = 0;
+        owner_.Post([this] { End(); });
+        return;
+    }
     workersLeft_ = chain_->WorkerCount();
     try {
         const int started = chain_->Start();
@@ -127,7 +174,7 @@ void TkdRun::End() {
         // The report is a local page; the owner learns where it is (the
         // unattended run names it on standard error).
         try {
-            const std::string page = info_.FailureReport(batch_.Failures(), batch_.Failed());
+            const std::string page = info_.FailureReport(batch_.Failures(), batch_.Failed(), OpenReport);
             if (OnReport) OnReport(page);
             else if (Warn) Warn("failure report: " + page);
         } catch (const std::exception& error) {

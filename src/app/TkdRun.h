@@ -61,10 +61,19 @@ public:
     // Whether the end opens the failure report when files failed (a run
     // repeated by Daemon reports once, at its first failure).
     bool ReportFailures = true;
+    // Whether the failure report's page is opened (through the opener) or
+    // only written and named (OnReport): a run without a window starts no
+    // opener or browser.
+    bool OpenReport = true;
 
     // Takes the log (exclusively: false when another run holds it; nothing
     // is started then). Call before Start; "" for no log.
     bool OpenLog(const std::string& Path, TkdLogStyle Style);
+    // Why Path must not be taken as a log, or "": opening a log empties it,
+    // so an existing file that is not a log of this program (a presentation
+    // named by mistake, a document) is refused, and so is a folder. Devices
+    // and pipes (/dev/null) are taken as they are.
+    static std::string LogRefusal(const std::string& Path);
     // Starts the workers on the list, converting into TargetFolder. When no
     // worker thread can be made, the run ends at once (OnEnd is posted) with
     // the reason in NotStarted().

@@ -318,10 +318,17 @@ std::string TkdConvertor::BuildTarget(TkdBatch& Batch, TkdNode& Node) {
     if (claimChoice_ > 0 && !ClaimFreedChoice(Batch, Node)) return SameTarget(Batch, Node, claimHolder_);
     const std::string target = TargetChoice(claimBase_, claimChoice_);
 
-    // 6. The target folder; the entry goes on when it cannot be made, and its
-    // save then fails with its own message (one failure for the one file).
+    // 6. The target folder; when it cannot be made the entry fails with the
+    // system's cause (one failure for the one file).
     const std::string dir = platform::FolderPart(target);
-    if (!dir.empty() && !platform::DirectoryExists(dir)) platform::CreateDirectories(dir);
+    std::error_code folderError;
+    if (!dir.empty() && !platform::DirectoryExists(dir) && !platform::CreateDirectories(dir, folderError)) {
+        Node.Status = 2;
+        Node.ResultText = "Cannot write \"" + target + "\": cannot create the folder \"" + dir +
+                          "\": " + folderError.message();
+        Batch.ReportFailure(Node.ResultText);
+        return {};
+    }
 
     // 7. and 8. An existing target, by the overwrite rule.
     if (!platform::FileExists(target)) return target;

@@ -42,13 +42,17 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& 
             // some file systems give no type at all and need the same look.
             full.assign(base).append(base.back() == '/' ? "" : "/").append(name);
             struct stat st {};
+            const auto linked = [&] {
+                if (::stat(full.c_str(), &st) != 0) return errno == ENOENT ? EntryKind::DanglingLink : EntryKind::Other;
+                if (S_ISREG(st.st_mode)) return EntryKind::File;
+                return S_ISDIR(st.st_mode) ? EntryKind::FolderLink : EntryKind::Other;
+            };
             if (type == DT_LNK) {
-                if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) kind = EntryKind::File;
+                kind = linked();
             } else if (::lstat(full.c_str(), &st) == 0) {
                 if (S_ISREG(st.st_mode)) kind = EntryKind::File;
                 else if (S_ISDIR(st.st_mode)) kind = EntryKind::Folder;
-                else if (S_ISLNK(st.st_mode) && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                    kind = EntryKind::File;
+                else if (S_ISLNK(st.st_mode)) kind = linked();
             }
         } else if (type == DT_REG) {
             kind = EntryKind::File;
@@ -67,16 +71,43 @@ bool FileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;  // a broken link still occupies the name
 }
 
+bool FileIdentity(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
+    struct stat st {};
+    if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return false;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+std::string CanonicalPath(const std::string& path) {
+    std::error_code ec;
+    std::string canonical = fs::canonical(path.empty() ? "." : path, ec).string();
+    return ec ? std::string() : canonical;
+}
+
 bool DirectoryExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CreateDirectories(const std::string& path) {
-    if (path.empty()) return false;
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return DirectoryExists(path);
+    return CreateDirectories(path, ec);
+}
+
+bool CreateDirectories(const std::string& path, std::error_code& error) {
+    error.clear();
+    if (path.empty()) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    fs::create_directories(path, error);
+    if (DirectoryExists(path)) {
+        error.clear();
+        return true;
+    }
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);  // a file has the name
+    return false;
 }
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -13,7 +14,10 @@ namespace sw::platform {
 // What a folder entry is, for the walk. Links to files count as files; links
 // to folders, broken links, sockets, FIFOs and devices are "Other" and are
 // neither listed nor entered (that is what keeps the walk free of loops).
-enum class EntryKind { File, Folder, Other };
+// What a folder's entry is. A link counts as what it points to, but a link
+// to a folder is told apart (a walk that follows it must watch for loops),
+// and so is a link that points to nothing.
+enum class EntryKind { File, Folder, FolderLink, DanglingLink, Other };
 
 struct FolderEntry {
     std::string Name;
@@ -31,10 +35,19 @@ inline bool IsHiddenName(const std::string& name) { return !name.empty() && name
 // True when `path` exists and is not a folder (a link is judged by its target;
 // a broken link counts as an existing file, since saving over it would replace it).
 bool FileExists(const std::string& path);
+// The device and inode numbers of what `path` names (through links): two
+// paths with the same identity are one folder. False when it cannot be read.
+bool FileIdentity(const std::string& path, std::uint64_t& device, std::uint64_t& inode);
+// The absolute path of what `path` names, every link resolved, without a
+// trailing "/"; "" when it cannot be resolved.
+std::string CanonicalPath(const std::string& path);
 // True when `path` is a folder (or a link to one).
 bool DirectoryExists(const std::string& path);
 // Creates the folder with every missing parent; true when it exists afterwards.
 bool CreateDirectories(const std::string& path);
+// The same, and when the folder does not exist afterwards, why not (the
+// system's cause: permission denied, a file in the way, ...).
+bool CreateDirectories(const std::string& path, std::error_code& error);
 // Removes one file (never a folder); false when nothing was removed.
 bool DeleteFile(const std::string& path);
 // Moves `from` to `to` unless something already has the name `to`: an existing

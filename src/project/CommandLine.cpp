@@ -26,8 +26,11 @@ bool IsSwitch(const std::string& arg) {
 // The option text of "-P:" as lines: "," and ";" end an option, except
 // inside a double-quoted stretch, whose quotes are dropped and in which ""
 // stands for one ". A quote that no other quote closes is an ordinary
-// character, so text without quoted stretches reads as it always did.
-std::string OptionLinesOf(const std::string& text) {
+// character, so text without quoted stretches reads as it always did. A
+// quoted stretch that is a whole value beginning or ending with a blank
+// keeps its quotes, as a project file's line would have them: blanks
+// around a value are ignored, blanks inside quotes are not.
+std::string OptionLinesOf(const std::string& text, std::string& error) {
     // Where the stretch opened at `open` is closed, or npos.
     const auto closing = [&](std::size_t open) {
         for (std::size_t i = open + 1; i < text.size(); ++i) {
@@ -37,11 +40,29 @@ std::string OptionLinesOf(const std::string& text) {
         }
         return std::string::npos;
     };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::string lines;
+    std::size_t lineStart = 0;  // where the current option begins in `lines`
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
             const std::size_t close = closing(i);
+            const std::string_view sofar = std::string_view(lines).substr(lineStart);
+            const bool wholeValue = close != std::string::npos && !sofar.empty() && sofar.find('=') == sofar.size() - 1 &&
+                                    (close + 1 == text.size() || text[close + 1] == ',' || text[close + 1] == ';');
+            if (wholeValue && close > i + 1 && (blank(text[i + 1]) || blank(text[close - 1]))) {
+                lines.append(text, i, close + 1 - i);
+                i = close;
+                continue;
+            }
+            // A quote that opens a value or an option must be closed: read
+            // as an ordinary character it would cut the value at its first
+            // "," and run on a path nobody wrote.
+            if (close == std::string::npos && (sofar.empty() || sofar.back() == '=')) {
+                error = "unclosed quote in -P: at \"" + text.substr(i, 40) + (text.size() - i > 40 ? "...\"" : "\"") +
+                        ": close it with another \" (a \" inside a quoted value is written \"\")";
+                return {};
+            }
             if (close != std::string::npos) {
                 for (std::size_t j = i + 1; j < close; ++j) {
                     lines += text[j];
@@ -51,8 +72,12 @@ std::string OptionLinesOf(const std::string& text) {
                 continue;
             }
         }
-        if (c == ',' || c == ';') lines += "\r\n";
-        else lines += c;
+        if (c == ',' || c == ';') {
+            lines += "\r\n";
+            lineStart = lines.size();
+        } else {
+            lines += c;
+        }
     }
     return lines;
 }
@@ -65,7 +90,7 @@ std::string PathsFromCurrentFolder(const std::string& text) {
         const auto eq = line.find('=');
         const TkdOptionKey* key = eq == std::string::npos ? nullptr : FindOptionKey(line.substr(0, eq));
         if (key && key->Type == TkdOptionType::Path)
-            out += line.substr(0, eq + 1) + sw::platform::FromCurrentFolder(line.substr(eq + 1));
+            out += line.substr(0, eq + 1) + QuotedOptionText(sw::platform::FromCurrentFolder(OptionText(line.substr(eq + 1))));
         else
             out += line;
         out += "\r\n";
@@ -91,7 +116,7 @@ bool TkdProject::ParseCommandLine() {
             if (letter == 'P') {
                 std::string text = arg.substr(2);
                 if (!text.empty() && text[0] == ':') text.erase(0, 1);
-                CommandOptions = PathsFromCurrentFolder(OptionLinesOf(text));
+                CommandOptions = PathsFromCurrentFolder(OptionLinesOf(text, CommandError));
             }
         } else {
             // A project file, or a presentation or folder to convert: either

@@ -29,8 +29,10 @@ constexpr std::array kOptionKeys{
     TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the written file the source's times"},
     TkdOptionKey{"DeleteSource", Type::YesNo, "no", "delete the source after a success"},
     TkdOptionKey{"RenameSource", Type::Text, "", "after a success, rename the source to its own path followed by this text"},
-    TkdOptionKey{"MacroEnabled", Type::YesNo, "no", "(no effect for RTF output)"},
-    TkdOptionKey{"ReadOnly", Type::YesNo, "no", "open presentations read-only"},
+    TkdOptionKey{"MacroEnabled", Type::YesNo, "no",
+                 "no effect in any format (no output holds macros); kept for project files that hold it"},
+    TkdOptionKey{"ReadOnly", Type::YesNo, "no",
+                 "no effect: a source is only ever read, never changed; kept for project files that hold it"},
     TkdOptionKey{"RegExt", Type::Pattern, "", "a regular expression every listed path must also match"},
     TkdOptionKey{"SkipHidden", Type::YesNo, "no", "leave out hidden (dot) files"},
     TkdOptionKey{"LogFile", Type::Path, "", "log file, one line per converted file"},
@@ -157,7 +159,7 @@ std::vector<std::string> OptionWarnings(const TkdProject& Project) {
             continue;
         }
         if (value.empty()) continue;  // the same as an absent option
-        if (std::string warning = ValueWarning(*key, value); !warning.empty()) warnings.push_back(warning);
+        if (std::string warning = ValueWarning(*key, OptionText(value)); !warning.empty()) warnings.push_back(warning);
     }
     return warnings;
 }

@@ -37,6 +37,29 @@ bool ReadNumber(const std::string& text, bool& nonZero) {
 
 }  // namespace
 
+std::string OptionText(std::string_view Raw) {
+    while (!Raw.empty() && (Raw.front() == ' ' || Raw.front() == '\t')) Raw.remove_prefix(1);
+    while (!Raw.empty() && (Raw.back() == ' ' || Raw.back() == '\t')) Raw.remove_suffix(1);
+    if (Raw.size() < 2 || Raw.front() != '"' || Raw.back() != '"') return std::string(Raw);
+    std::string text;
+    for (std::size_t i = 1; i + 1 < Raw.size(); ++i) {
+        text += Raw[i];
+        if (Raw[i] == '"' && Raw[i + 1] == '"' && i + 2 < Raw.size()) ++i;  // "" is one "
+    }
+    return text;
+}
+
+std::string QuotedOptionText(const std::string& Text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (Text.empty() || !(blank(Text.front()) || blank(Text.back()) || Text.front() == '"')) return Text;
+    std::string quoted = "\"";
+    for (char c : Text) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 bool TryReadYesNo(const std::string& Text, bool& Value) {
     std::size_t first = Text.find_first_not_of(" \t");
     if (first == std::string::npos) return false;

@@ -90,24 +90,26 @@ void TkdOptions::TakeOptionsFrom(const TkdOptions& other) {
 
 // --- Typed getters ---
 
-bool TkdOptions::BoolValue(const std::string& Key, bool Default) const { return ReadYesNo(Value(Key), Default); }
-int TkdOptions::IntValue(const std::string& Key, int Default) const { return ReadInteger(Value(Key), Default); }
+std::string TkdOptions::ValueText(const std::string& Key) const { return OptionText(Value(Key)); }
 
-std::string TkdOptions::Source() const { return Value("Source"); }
-std::string TkdOptions::Target() const { return sw::platform::FileUrlToPath(Value("Target")); }
-std::string TkdOptions::LogFile() const { return sw::platform::FileUrlToPath(Value("LogFile")); }
+bool TkdOptions::BoolValue(const std::string& Key, bool Default) const { return ReadYesNo(ValueText(Key), Default); }
+int TkdOptions::IntValue(const std::string& Key, int Default) const { return ReadInteger(ValueText(Key), Default); }
+
+std::string TkdOptions::Source() const { return ValueText("Source"); }
+std::string TkdOptions::Target() const { return sw::platform::FileUrlToPath(ValueText("Target")); }
+std::string TkdOptions::LogFile() const { return sw::platform::FileUrlToPath(ValueText("LogFile")); }
 bool TkdOptions::Subdir() const { return BoolValue("Subdir", false); }
 bool TkdOptions::KeepTargetSubdirs() const { return BoolValue("KeepTargetSubdirs", true); }
 bool TkdOptions::KeepFileTime() const { return BoolValue("KeepFileTime", false); }
 bool TkdOptions::DeleteSource() const { return BoolValue("DeleteSource", false); }
 bool TkdOptions::MacroEnabled() const { return BoolValue("MacroEnabled", false); }
 bool TkdOptions::PureConsole() const { return BoolValue("PureConsole", false); }
-std::string TkdOptions::RenameSource() const { return Value("RenameSource"); }
+std::string TkdOptions::RenameSource() const { return ValueText("RenameSource"); }
 int TkdOptions::ThreadsCount() const { return std::min(IntValue("ThreadsCount", 1), kMaxThreadsCount); }
 int TkdOptions::Daemon() const { return IntValue("Daemon", 0); }
 
 TkdOverwrite TkdOptions::Overwrite() const {
-    const std::string value = Value("IsOverwrite");
+    const std::string value = ValueText("IsOverwrite");
     const auto first = value.find_first_not_of(" \t");
     if (first != std::string::npos && SameText(value.substr(first, value.find_last_not_of(" \t") + 1 - first), "skip"))
         return TkdOverwrite::Skip;
@@ -136,7 +138,7 @@ bool IsOutputFormat(const std::string& Text) {
 }
 
 std::string TkdOptions::OutputFormat() const {
-    const std::string value = Value("OutputFormat");
+    const std::string value = ValueText("OutputFormat");
     return IsOutputFormat(value) ? FormatName(value) : std::string("rtf");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "project/TkdConvertorClass.h"
@@ -90,9 +91,20 @@ public:
     int IntValue(const std::string& Key, int Default) const;
 
 private:
+    // Value(Key) as the typed getters read it (OptionText).
+    std::string ValueText(const std::string& Key) const;
+
     mutable std::mutex optionsLock_;
     std::vector<std::string> options_;
 };
+
+// A value as the typed getters read it: blanks (spaces, tabs) around it are
+// ignored, and a value wholly in double quotes is the text inside them, with
+// "" standing for one " (so a path may begin or end with a blank).
+std::string OptionText(std::string_view Raw);
+// The value written so that OptionText reads Text back: quoted only where
+// it must be (a blank at either end, or a quote first).
+std::string QuotedOptionText(const std::string& Text);
 
 // Readers of typed option text (shared by every key of the type). Blanks
 // around the value are ignored. The Try forms tell whether the text could be

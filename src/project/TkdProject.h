@@ -27,6 +27,9 @@ public:
     // A presentation or folder named on the command line (not a project
     // file): the source the window opens with.
     std::string CommandSource;
+    // Why the command line cannot be read ("" when it can): a value of -P:
+    // that opens a quote and never closes it. Nothing is to be run then.
+    std::string CommandError;
 
     // Dialogs and the notices' page opener; may be null (then Open and Save
     // As with a dialog do nothing, and the notices open nothing).

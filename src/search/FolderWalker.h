@@ -13,9 +13,13 @@
 // Passed over: dot files when SkipHidden is set, the lock files of office
 // suites ("~$NAME", ".~lock.NAME#") when SkipLockFiles is set, and every
 // entry that is neither a regular file nor a link to one. Dot folders are
-// never entered, nor are links to folders (so a link loop cannot trap the
-// walk). A folder that cannot be read (no permission, a path past the
-// system's length limit, gone while the walk runs) is told to the
+// never entered. A link to a folder outside the walked tree is followed like
+// a folder, once: a folder (by device and inode) that the walk has entered
+// already is not entered again, so a link loop cannot trap the walk. A link
+// into the walked tree is not followed (its folders are listed under their
+// own paths). Links passed over, and links that point to nothing but whose
+// names fit the mask, are told to the Note callback. A folder that cannot be read (no permission, a path past
+// the system's length limit, gone while the walk runs) is told to the
 // FolderError callback with the cause, and the walk goes on with the rest.
 class FolderWalker {
 public:
@@ -34,9 +38,12 @@ public:
     using FolderDone = std::function<void()>;
     // Called with a folder that could not be read (wholly or in part) and why.
     using FolderError = std::function<void(const std::string& Folder, std::error_code Error)>;
+    // Called with a message about an entry passed over that the user should
+    // hear of (a link to nothing, a linked folder entered before).
+    using Note = std::function<void(const std::string& Message)>;
 
     FolderWalker(Settings settings, FileSink sink, StopRequested stop, FolderDone folderDone = {},
-                 FolderError folderError = {});
+                 FolderError folderError = {}, Note note = {});
 
     // Walks `folder` (with its trailing "/"; "" is the current folder).
     void Walk(const std::string& folder);
@@ -50,4 +57,5 @@ private:
     StopRequested stop_;
     FolderDone folderDone_;
     FolderError folderError_;
+    Note note_;
 };

@@ -54,7 +54,15 @@ void TkdBatch::StartSearch(const std::string& Source, const std::string& Target,
     }
     if (start) {
         started_ = true;
-        thread_ = std::thread(&TkdBatch::Execute, this);
+        try {
+            thread_ = std::thread(&TkdBatch::Execute, this);
+        } catch (const std::exception& error) {
+            // No search runs: the list ends here, so that workers waiting
+            // for it end too, and the search says why.
+            SearchError(std::string("the search could not start: ") + error.what());
+            MarkFinished();
+            throw;
+        }
     }
 }
 
@@ -83,6 +91,9 @@ void TkdBatch::Execute() {
             [this](const std::string& folder, std::error_code error) {
                 SearchError("cannot read the folder \"" + (folder.empty() ? std::string(".") : folder) +
                             "\": " + error.message());
+            },
+            [this](const std::string& message) {
+                if (OnSearchNote) OnSearchNote(message);
             });
         walker.Walk(folder);
     } catch (...) {

@@ -51,13 +51,19 @@ public:
     // with a message naming it and the cause (and once if the search itself
     // had to stop). Each is also reported as a failure. May be empty.
     std::function<void(const std::string& Message)> OnSearchError;
+    // Called on the search thread for an entry passed over that the user
+    // should hear of (a link that points to nothing, a linked folder listed
+    // already); not a failure. May be empty.
+    std::function<void(const std::string& Message)> OnSearchNote;
 
     // Source is a folder and a mask in one text ("/in/*.ppt?") or a "file:"
     // address of one. Creates the target folder when missing (a failure is
     // left to each file's conversion to report); an empty target fails with
     // "Unable to create directory" and starts nothing. Starts the search
     // thread unless the batch has searched or been filled by AddFile already;
-    // then only the fields change.
+    // then only the fields change. When no thread can be made, the list is
+    // finished (empty) with the error among the search errors, so that no
+    // worker waits for it, and the error (std::system_error) is thrown.
     void StartSearch(const std::string& Source, const std::string& Target, bool Subfolders);
     // Lists one path (only the mask and RegExt of an earlier StartSearch apply,
     // so on a fresh batch every path is listed) and marks the list finished.

@@ -92,7 +92,7 @@ std::string TkdInfo::ProductTitle() const {
 
 std::string TkdInfo::ShowReport(const std::string& Title, const std::string& Lead,
                                 const std::vector<std::string>& Messages, const std::string& SendCaption,
-                                const std::string& Address, std::size_t LeftOut) {
+                                const std::string& Address, std::size_t LeftOut, bool Open) {
     sw::support::ReportPage page;
     page.Title = ProductTitle() + ": " + Title;
     page.Lead = Lead;
@@ -111,18 +111,18 @@ std::string TkdInfo::ShowReport(const std::string& Title, const std::string& Lea
                     std::to_string(InstallStamp) + ").";
     const std::string path = sw::support::WriteReportPage(files_.Folder(), ReportPagePrefix(),
                                                           sw::support::ReportHtml(page), ReportPagesKept);
-    opener_(path);
+    if (Open) opener_(path);
     return path;
 }
 
-std::string TkdInfo::FailureReport(const std::vector<std::string>& Failures, int Count) {
+std::string TkdInfo::FailureReport(const std::vector<std::string>& Failures, int Count, bool Open) {
     std::size_t leftOut = 0;
     const std::string address = SendAddress(Failures, leftOut);
     const std::size_t count = Count > 0 ? static_cast<std::size_t>(Count) : Failures.size();
     return ShowReport("failure report",
                       "The run ended with " + Counted(count, "failure", "failures") + ", " +
                           Counted(Failures.size(), "distinct message", "distinct messages") + ":",
-                      Failures, "Send report", address, leftOut);
+                      Failures, "Send report", address, leftOut, Open);
 }
 
 // Counts the error ("E") and opens the error page with the message. Nothing

@@ -51,9 +51,10 @@ public:
     // throws.
     void HandleError(const std::string& Message);
     // Writes the report page of a run's failures (the distinct messages, and
-    // Count, the number of failures), opens it and returns its path. Throws
-    // std::system_error when the page cannot be written.
-    std::string FailureReport(const std::vector<std::string>& Failures, int Count);
+    // Count, the number of failures), opens it unless Open is false (a run
+    // without a window: no opener or browser is started on a server) and
+    // returns its path. Throws std::system_error when the page cannot be written.
+    std::string FailureReport(const std::vector<std::string>& Failures, int Count, bool Open = true);
 
     // The longest address a send link may have; messages that do not fit
     // are left out of it.
@@ -86,9 +87,10 @@ public:
 private:
     std::string Target(const std::string& Kind, const std::string& Action, const std::string& Extra) const;
     // Writes a report or notice page (with the send note of the caption)
-    // and opens it; returns its path. Throws when it cannot be written.
+    // and opens it (unless Open is false); returns its path. Throws when it cannot be written.
     std::string ShowReport(const std::string& Title, const std::string& Lead, const std::vector<std::string>& Messages,
-                           const std::string& SendCaption, const std::string& Address, std::size_t LeftOut);
+                           const std::string& SendCaption, const std::string& Address, std::size_t LeftOut,
+                           bool Open = true);
     std::string Notice(const std::string& Action, const std::string& Extra);
     std::string ProductTitle() const;
     std::string& Entry(const std::string& Name);

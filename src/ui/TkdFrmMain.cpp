@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/TkdMain.h"
 #include "app/Usage.h"
 #include "engine/TkdConvertor.h"
 #include "platform/FileSystem.h"
@@ -494,9 +495,9 @@ bool TkdFrmMain::Search() {
     }
     const std::string source = eSource->text().toStdString();
     if (platform::IsWebAddress(source)) {
-        NewBatch();
-        AddByHand(source);
-        return true;
+        eSource->setFocus();
+        CannotStart(std::string(kWebSourceRefused) + " (Source=" + source + ")");
+        return false;
     }
     // A folder that is not there is a typo, not an empty list.
     std::string folder;
@@ -519,7 +520,13 @@ bool TkdFrmMain::Search() {
         return false;
     }
     NewBatch();
-    batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
+    try {
+        batch_->StartSearch(source, eTarget->text().toStdString(), cSubdir->isChecked());
+    } catch (const std::exception& error) {
+        // No search thread: the list is finished and empty.
+        CannotStart(std::string("the search could not start: ") + error.what());
+        return false;
+    }
     searchShown_ = false;
     ShowStatus("Searching " + Q(batch_->Folder()) + " for " + Q(batch_->Mask()) + "\u2026");
     statusTick_.start(100);
@@ -630,7 +637,18 @@ void TkdFrmMain::aConvertExecute() {
     // A Daemon's repetitions open the failure report once, not every time.
     if (!repeating_) failureReported_ = false;
     run_->ReportFailures = !failureReported_;
-    const std::string logFile = project_.AutoRun() ? project_.Value("LogFile") : std::string();
+    std::string logFile, refusal;
+    try {
+        if (project_.AutoRun()) logFile = project_.LogFile();
+        if (!logFile.empty()) refusal = TkdRun::LogRefusal(logFile);
+    } catch (const platform::RemoteFileUrl& remote) {
+        refusal = remote.what();
+    }
+    if (!refusal.empty()) {
+        run_.reset();
+        CannotStart(refusal);
+        return;
+    }
     if (!run_->OpenLog(logFile, TkdLogStyle::Window)) {
         run_.reset();
         CannotStart("the log file \"" + logFile + "\" is in use by another run; nothing was converted");
@@ -692,7 +710,7 @@ void TkdFrmMain::OnFinish() {
             exitStatus_ = kExitEndFailed;
             std::fprintf(stderr, "slidewright: %s\n", run_->LogError().c_str());
         } else if (exitStatus_ == 0 && project_.BoolValue("FailureExitCode", false) && batch_ &&
-                   batch_->Failed() > 0) {
+                   (batch_->Failed() > 0 || run_->Outcomes().Warned > 0)) {
             exitStatus_ = kExitFilesFailed;
         }
     }

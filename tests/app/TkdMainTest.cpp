@@ -72,9 +72,12 @@ TEST(TkdMain, ConvertsEveryFileLogsOneWholeLineEachAndCounts) {
     EXPECT_EQ(r.info.StoreValue("A"), "32");
     EXPECT_EQ(r.info.StoreValue("S"), "30");
     EXPECT_EQ(r.info.StoreValue("F"), "2");
-    ASSERT_EQ(r.opened.size(), 1u);  // one report, the message once
+    // One report, written and named but not opened: a run without a window
+    // starts no opener or browser.
+    EXPECT_TRUE(r.opened.empty());
+    ASSERT_FALSE(r.main.ReportPage().empty());
     // The engine's own messages, one for each bad file, on a page beside the program.
-    const std::string page = sw::test::readFile(r.opened[0]);
+    const std::string page = sw::test::readFile(r.main.ReportPage());
     EXPECT_NE(page.find("2 failures, 2 distinct messages"), std::string::npos) << page;
     EXPECT_NE(page.find("bad1.ppt</a>&quot; is not a presentation"), std::string::npos) << page;
 }
@@ -101,10 +104,18 @@ TEST(TkdMain, SkippedFileLogsSuccessWithAnEmptyResult) {
     EXPECT_EQ(sw::test::readFile(r.tmp.dir() + "out/a.rtf"), "old");
 }
 
-TEST(TkdMain, EmptyTargetIsRefusedBeforeAnythingIsSearched) {
+// Without a Target the files are converted beside their source; a source
+// that names no folder leaves no target, and nothing is searched.
+TEST(TkdMain, NoTargetMeansTheSourcesFolderAndWithoutOneTheRunIsRefused) {
+    {
+        UnattendedRun r;
+        r.tmp.write("in/a.pptx", r.deck);
+        r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nLogFile=" + r.tmp.dir() + "run.log");
+        r.main.Run();
+        EXPECT_TRUE(std::filesystem::exists(r.tmp.dir() + "in/a.rtf"));
+    }
     UnattendedRun r;
-    r.tmp.write("in/a.ppt", "x");
-    r.project->SetOptionsText("Source=" + r.tmp.dir() + "in/*.ppt?\nLogFile=" + r.tmp.dir() + "run.log");
+    r.project->SetOptionsText("Source=a.ppt\nLogFile=" + r.tmp.dir() + "run.log");
     EXPECT_THROW(r.main.Run(), TkdRunRefused);
     EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "run.log"));
     EXPECT_EQ(r.info.StoreValue("C"), "");
@@ -133,7 +144,7 @@ TEST(TkdMain, OptionsThatCannotBeUsedAreWarnedAboutAndTheRunGoesOn) {
     r.main.Run();
     ASSERT_EQ(r.warnings.size(), 3u) << ::testing::PrintToString(r.warnings);
     EXPECT_EQ(r.warnings[0], "unknown option \"Subdirs\" is ignored (did you mean Subdir?)");
-    EXPECT_EQ(r.opened.size(), 1u);  // a.ppt is not a presentation: the failure report, named after the summary
+    EXPECT_FALSE(r.main.ReportPage().empty());  // a.ppt is not a presentation: the failure report, named after the summary
     EXPECT_EQ(r.Log().size(), 1u);  // no sub-folders: Subdirs means nothing
 }
 
@@ -163,6 +174,46 @@ TEST(TkdMain, MissingSourceFoldersAndRemoteAddressesAreRefused) {
         EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "run.log")) << c.source;
         EXPECT_EQ(r.info.StoreValue("C"), "") << c.source;
     }
+}
+
+// A log is emptied when a run takes it, and a target is written into: a
+// file that is not a log of ours (one of the run's own presentations, a
+// document) is never taken as the log, nor a file as the target, nor is a
+// web address read. Nothing is touched, searched or counted.
+TEST(TkdMain, LogsThatAreNotOursTargetsThatAreFilesAndWebSourcesAreRefused) {
+    const struct { const char* source; const char* target; const char* log; const char* says; } cases[] = {
+        {"in/*.ppt?", "out/", "in/a.pptx", "the log file \"{}in/a.pptx\" is a presentation or another document, not a log; it is left as it is"},
+        {"in/*.ppt?", "out/", "notes.txt", "the log file \"{}notes.txt\" is not a log of this program; it is left as it is"},
+        {"in/*.ppt?", "out/", "in", "the log file \"{}in\" is a folder"},
+        {"in/*.ppt?", "in/a.pptx", "run.log", "the target \"{}in/a.pptx\" is a file, not a folder"},
+        {"http://127.0.0.1:9/decks/*.ppt?", "out/", "run.log", "web addresses are not read; download the files first"},
+    };
+    for (const auto& c : cases) {
+        UnattendedRun r;
+        r.tmp.write("in/a.pptx", r.deck);
+        r.tmp.write("notes.txt", "Success is not a log line\n");
+        auto local = [&](const char* text) { return std::string(text).find("http") == 0 ? text : r.tmp.dir() + text; };
+        r.project->SetOptionsText("Source=" + local(c.source) + "\nTarget=" + local(c.target) + "\nLogFile=" + local(c.log));
+        std::string says = c.says;
+        if (auto at = says.find("{}"); at != std::string::npos) says.replace(at, 2, r.tmp.dir());
+        try {
+            r.main.Run();
+            ADD_FAILURE() << c.log << " was not refused";
+        } catch (const TkdRunRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find(says), std::string::npos) << refused.what();
+        }
+        EXPECT_EQ(sw::test::readFile(r.tmp.dir() + "in/a.pptx"), r.deck) << c.log;
+        EXPECT_EQ(sw::test::readFile(r.tmp.dir() + "notes.txt"), "Success is not a log line\n");
+        EXPECT_FALSE(std::filesystem::exists(r.tmp.dir() + "out")) << c.log;
+        EXPECT_EQ(r.info.StoreValue("C"), "") << c.log;
+    }
+    // A log of an earlier run is taken again, whichever road wrote it.
+    UnattendedRun r;
+    r.tmp.write("in/a.pptx", r.deck);
+    r.tmp.write("run.log", "Success => /in/x.pptx => /out/x.rtf\r\n[Failure] => /in/y.ppt => broken\r\n");
+    r.project->SetOptionsText(r.Options(""));
+    r.main.Run();
+    EXPECT_EQ(r.Log().size(), 1u);
 }
 
 // Every path option takes a file: address as the path it stands for.

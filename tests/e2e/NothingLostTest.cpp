@@ -1,8 +1,10 @@
 // The unattended run never destroys an input, never replaces an output it
 // was told to keep, and never reports a half-done job as done.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ExampleDecks.h"
@@ -105,4 +107,30 @@ TEST(NothingLost, AFailedCleanUpIsAWarningThatFailureExitCodeCounts) {
         EXPECT_NE(result.err.find("warning: " + warning), std::string::npos) << result.err;
         EXPECT_TRUE(fs::exists(source));
     }
+}
+
+// What the program cannot do, it says, with the exit code that tells: a
+// usage that cannot be written, an unclosed quote, blanks around paths (which
+// are not part of them), links to nothing.
+TEST(NothingLost, TheCommandLineSaysWhatItCannotDo) {
+    Job job;
+    const std::string exe = job.program.exe();
+    for (const char* arg : {"--help", "--version"}) {
+        const int status = std::system(("'" + exe + "' " + arg + " >/dev/full 2>" + job.tmp.dir() + "err").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << arg;
+        EXPECT_EQ(sw::test::readFile(job.tmp.dir() + "err"),
+                  "slidewright: cannot write to standard output: No space left on device\n");
+    }
+
+    auto result = job.program.Run("-P:Source=\"" + job.In() + "a,b/*.ppt?,Target=" + job.Out() + ",PureConsole=1");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.starts_with("slidewright: unclosed quote in -P: at \"")) << result.err;
+
+    const std::string source = job.tmp.write("in/deck.pptx", sw::test::exampleTalkPptx()).string();
+    fs::create_symlink(job.tmp.dir() + "gone.pptx", job.In() + "gone.pptx");
+    result = job.program.Run("-P:Source= " + job.In() + "*.ppt? ,Target=\t" + job.Out() + " ,LogFile= " + job.Log() +
+                             " ,PureConsole=1");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(job.LogLines(), Lines{"Success => " + source + " => " + job.Out() + "deck.rtf"});
+    EXPECT_EQ(result.err, "slidewright: warning: the link \"" + job.In() + "gone.pptx\" points to nothing; it is passed over\n");
 }

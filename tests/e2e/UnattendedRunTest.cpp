@@ -95,12 +95,14 @@ TEST(UnattendedRun, ConvertsATreeWithThreeWorkersOneWholeLogLinePerFile) {
     std::string version;
     EXPECT_EQ(CountersWithoutVersion(t.program, &version), (Lines{"v=2", "R=1", "C=1", "A=33", "S=32", "F=1"}));
     EXPECT_EQ(version, "W=1");
-    // The failure report is a page beside the program, named on standard error.
-    const Lines opened = t.program.Opened(1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].starts_with(t.program.dir().dir() + "bin/slidewright-report-")) << opened[0];
-    EXPECT_EQ(result.err, "slidewright: failure report: " + opened[0] + "\n");
-    EXPECT_NE(sw::test::readFile(opened[0]).find("broken.pptx</a>&quot;"), std::string::npos);
+    // The failure report is a page beside the program, named on standard
+    // error and not opened: a run without a window starts no opener.
+    const std::string prefix = "slidewright: failure report: ";
+    ASSERT_TRUE(result.err.starts_with(prefix) && result.err.ends_with("\n")) << result.err;
+    const std::string page = result.err.substr(prefix.size(), result.err.size() - prefix.size() - 1);
+    EXPECT_TRUE(page.starts_with(t.program.dir().dir() + "bin/slidewright-report-")) << page;
+    EXPECT_NE(sw::test::readFile(page).find("broken.pptx</a>&quot;"), std::string::npos);
+    EXPECT_TRUE(t.program.Opened().empty());
 }
 
 TEST(UnattendedRun, OverwriteYesNoSkipAgainstAnExistingTarget) {
@@ -164,10 +166,10 @@ TEST(UnattendedRun, EveryFileFailingStillExitsZeroAndReportsTheDistinctMessages)
     t.tmp.write("in/empty.pptx", "");
     auto result = t.program.Run(t.Options());
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    const Lines opened = t.program.Opened(1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(result.err, "slidewright: failure report: " + opened[0] + "\n");
-    const std::string page = sw::test::readFile(opened[0]);
+    const std::string prefix = "slidewright: failure report: ";
+    ASSERT_TRUE(result.err.starts_with(prefix)) << result.err;
+    const std::string page = sw::test::readFile(result.err.substr(prefix.size(), result.err.size() - prefix.size() - 1));
+    EXPECT_TRUE(t.program.Opened().empty());
     EXPECT_NE(page.find("2 failures, 2 distinct messages"), std::string::npos) << page;
     EXPECT_NE(page.find("<a href=\"file://" + t.In() + "what%3F.ppt\">" + t.In() + "what?.ppt</a>"), std::string::npos)
         << page;
@@ -310,16 +312,19 @@ TEST(UnattendedRun, ARunOnALogThatAnotherRunHoldsIsRefused) {
 // A web source takes the window road, which
 // needs no display: the window runs unseen on the offscreen platform,
 // converts, writes the window's log and closes.
-TEST(UnattendedRun, AWebSourceRunsTheWindowUnseenWithoutADisplay) {
+// Nothing reads a web address: it is refused at the start, without loading
+// the window, making the target or touching the log.
+TEST(UnattendedRun, AWebSourceIsRefusedAtTheStart) {
     Tree t;
     ::unsetenv("DISPLAY");
     ::unsetenv("QT_QPA_PLATFORM");
-    auto result = t.program.Run("-P:Source=http://example.org/deck.pptx,Target=" + t.Out() +
+    auto result = t.program.Run("-P:Source=http://127.0.0.1:9/decks/*.ppt?,Target=" + t.Out() +
                                 ",PureConsole=1,LogFile=" + t.Log());
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    const Lines log = t.LogLines();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("[Failure] => http://example.org/deck.pptx => ", 0), 0u) << log[0];
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "slidewright: web addresses are not read; download the files first "
+                          "(Source=http://127.0.0.1:9/decks/*.ppt?)\n");
+    EXPECT_FALSE(std::filesystem::exists(t.Log()));
+    EXPECT_FALSE(std::filesystem::exists(t.Out()));
 }
 
 // A window that runs by itself (RunAndClose) keeps the promises of the
@@ -560,8 +565,10 @@ TEST(UnattendedRun, AProgressLineOnATerminalAndNothingElsewhere) {
     EXPECT_NE(screen.find("; log: " + t.Log()), std::string::npos) << screen;
 
     const auto quiet = t.program.Run(options);  // standard error is a file here
-    // (The run on the terminal above had no recording opener: only this run's page is recorded.)
-    EXPECT_EQ(quiet.err, "slidewright: failure report: " + t.program.Opened(1).back() + "\n");
+    EXPECT_TRUE(quiet.err.starts_with("slidewright: failure report: " + t.program.dir().dir() + "bin/slidewright-report-"))
+        << quiet.err;
+    EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << quiet.err;
+    EXPECT_TRUE(t.program.Opened().empty());
 }
 
 // A script tells a run whose files failed from a clean one by the exit code

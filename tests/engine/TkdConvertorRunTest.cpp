@@ -122,10 +122,12 @@ TEST_F(ConvertorRun, ATargetFolderThatCannotBeMadeFailsEachFile) {
     auto batch = Run();
     for (TkdNode* node : batch->Entries()) {
         EXPECT_EQ(node->Status, 2);
-        EXPECT_EQ(node->ResultText,
-                  "Cannot write " + Out() + "sub/" + std::filesystem::path(node->Source).stem().string() + ".rtf");
+        EXPECT_TRUE(node->ResultText.starts_with("Cannot write \"" + Out() + "sub/" +
+                                                 std::filesystem::path(node->Source).stem().string() +
+                                                 ".rtf\": cannot create the folder"))
+            << node->ResultText;
     }
-    EXPECT_EQ(batch->Failed(), 2);  // one failure for each file, with the save's message
+    EXPECT_EQ(batch->Failed(), 2);  // one failure for each file, with its own target
     EXPECT_EQ(batch->Failures().size(), 2u);
 }
 

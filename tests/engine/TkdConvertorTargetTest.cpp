@@ -91,10 +91,16 @@ TEST_F(ConvertorTarget, AnExistingTargetFollowsTheOverwriteAnswer) {
 
 // The entry goes on to its save, which fails with its own message: one
 // failure for the one file, not one more for the folder.
-TEST_F(ConvertorTarget, ATargetFolderThatCannotBeMadeLeavesTheFailureToTheSave) {
+// The entry fails with the system's own cause, not with the save's "No such
+// file or directory" that a missing folder would give later.
+TEST_F(ConvertorTarget, ATargetFolderThatCannotBeMadeFailsTheEntryWithItsCause) {
     tree.write("out/blocker", "a file where a folder should go");
-    EXPECT_EQ(Target(In() + "blocker/x.pptx"), Out() + "blocker/x.rtf");
-    EXPECT_EQ(batch->Failed(), 0);
+    EXPECT_EQ(Target(In() + "blocker/x.pptx"), "");
+    EXPECT_EQ(node.Status, 2);
+    const std::string cause = std::make_error_code(std::errc::file_exists).message();
+    EXPECT_EQ(node.ResultText, "Cannot write \"" + Out() + "blocker/x.rtf\": cannot create the folder \"" + Out() +
+                                   "blocker/\": " + cause);
+    EXPECT_EQ(batch->Failed(), 1);
 }
 
 TEST_F(ConvertorTarget, ThreadsCountGivesTheChain) {

@@ -140,12 +140,27 @@ TEST(CommandLine, QuotedStretchesKeepCommasAndSemicolons) {
         {R"(-P:Source=/in/say"hi.pptx,Target=/out/)", {R"(Source=/in/say"hi.pptx)", "Target=/out/"}},
         {R"(-P:Source=/in/x.pptx,RenameSource="",Target=/out/)", {"Source=/in/x.pptx", "RenameSource=", "Target=/out/"}},
         {"-P:Source=/a,b/*.pptx,Target=/out/", {"Source=/a", "b/*.pptx", "Target=/out/"}},
+        // Blanks around a path are not part of it; inside quotes they are.
+        {"-P:Source= /in/x.pptx ,Target=\t/out/ ", {"Source=/in/x.pptx", "Target=/out/"}},
+        {"-P:Source=/in/x.pptx,Target=\"/out/ \"", {"Source=/in/x.pptx", "Target=\"/out/ \""}},
     };
     for (const auto& c : cases) {
         sw::test::ProjectFixture f;
         TkdProject& p = f.Make(c.arg);
         EXPECT_FALSE(p.ParseCommandLine());
         EXPECT_EQ(p.OptionLines(), c.lines) << c.arg;
+        EXPECT_EQ(p.CommandError, "") << c.arg;
+    }
+}
+
+// A quote that opens a value and is never closed would cut the value at its
+// first "," and run on a path nobody wrote: the command line is refused.
+TEST(CommandLine, AnUnclosedQuoteIsRefused) {
+    for (const char* arg : {R"(-P:Source="/in/a,b/*.ppt?,Target=/out/)", R"(-P:Target=/out/,"Source=/in/a)"}) {
+        sw::test::ProjectFixture f;
+        TkdProject& p = f.Make(arg);
+        EXPECT_FALSE(p.ParseCommandLine());
+        EXPECT_TRUE(p.CommandError.starts_with("unclosed quote in -P: at \"")) << arg << ": " << p.CommandError;
     }
 }
 

@@ -75,6 +75,24 @@ TEST(Options, KeysWithTheirDefaults) {
     EXPECT_EQ(p.RenameSource(), ".done");
 }
 
+// The typed getters read a value as every reader does: blanks around it
+// ignored, a value wholly in double quotes taken as written inside them.
+TEST(Options, PathAndTextValuesAreTrimmedAndMayBeQuoted) {
+    sw::test::ProjectFixture f;
+    TkdProject& p = f.Make();
+    p.SetOptionsText("Source= /in/*.ppt? \nTarget=\t/out/ \nLogFile=\" /logs/run.log \"\nRenameSource= \"say \"\"done\"\"\" ");
+    EXPECT_EQ(p.Source(), "/in/*.ppt?");
+    EXPECT_EQ(p.Target(), "/out/");
+    EXPECT_EQ(p.LogFile(), " /logs/run.log ");
+    EXPECT_EQ(p.RenameSource(), "say \"done\"");
+    const struct { const char* raw; const char* text; } cases[] = {
+        {"", ""}, {"  ", ""}, {"\"\"", ""}, {"\"", "\""}, {"\"\"\"\"", "\""}, {"a \"b\"", "a \"b\""}, {" x\t", "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OptionText(c.raw), c.text) << c.raw;
+    for (const char* text : {"", "/a", " /a", "/a ", "\"/a", "a\"b", "\" \""})
+        EXPECT_EQ(OptionText(QuotedOptionText(text)), text) << text;
+}
+
 TEST(Options, OverwriteAnswersAndAutoRun) {
     const struct { const char* value; TkdOverwrite answer; } cases[] = {
         {"Skip", TkdOverwrite::Skip}, {"skip", TkdOverwrite::Skip}, {"SKIP", TkdOverwrite::Skip},

@@ -19,6 +19,8 @@ protected:
     // The listed paths, below the "in" folder, in list order.
     std::vector<std::string> Search(const std::string& source, bool subfolders) {
         TkdBatch batch(project, &matcher);
+        searchNotes.clear();
+        batch.OnSearchNote = [this](const std::string& note) { searchNotes.push_back(note); };
         batch.StartSearch(source, Out(), subfolders);
         batch.WaitFor();
         EXPECT_TRUE(batch.IsFinished());
@@ -37,6 +39,7 @@ protected:
     TkdProject& project = *fixture.project;
     TkdMatch& matcher = fixture.matcher;
     std::vector<std::string> searchErrors;  // of the last Search
+    std::vector<std::string> searchNotes;   // of the last Search (set on the search thread, read after it)
 };
 
 using Names = std::vector<std::string>;

@@ -60,7 +60,7 @@ TEST_F(BatchSearch, LinksToFilesAreListedOtherSpecialEntriesAreNot) {
     File("real.ppt");
     File("sub/inner.ppt");
     fs::create_symlink(In() + "real.ppt", In() + "link.ppt");
-    fs::create_symlink(In() + "sub", In() + "linkdir");     // a link to a folder is not followed
+    fs::create_symlink(In() + "sub", In() + "linkdir");     // a link into the tree is not followed
     fs::create_symlink(In(), In() + "sub/loop");            // nor is a link back up the tree
     fs::create_symlink(In() + "missing.ppt", In() + "broken.ppt");
     ASSERT_EQ(::mkfifo((In() + "fifo.ppt").c_str(), 0600), 0);
@@ -74,6 +74,26 @@ TEST_F(BatchSearch, LinksToFilesAreListedOtherSpecialEntriesAreNot) {
 
     EXPECT_EQ(Search(In() + "*.ppt", true), (Names{"link.ppt", "real.ppt", "sub/inner.ppt"}));
     ::close(sock);
+    EXPECT_EQ(searchNotes.size(), 3u) << ::testing::PrintToString(searchNotes);  // two links into the tree, one to nothing
+    EXPECT_NE(std::find(searchNotes.begin(), searchNotes.end(),
+                        "the link \"" + In() + "broken.ppt\" points to nothing; it is passed over"),
+              searchNotes.end());
+}
+
+// A folder outside the tree that a link leads to is listed, once however
+// many links lead there, and a loop out there ends.
+TEST_F(BatchSearch, ALinkedFolderOutsideTheTreeIsListedOnce) {
+    File("top.ppt");
+    tree.write("elsewhere/far.ppt", "x");
+    tree.write("elsewhere/deeper/farther.ppt", "x");
+    fs::create_symlink(tree.dir() + "elsewhere", In() + "again");
+    fs::create_symlink(tree.dir() + "elsewhere", In() + "far");
+    fs::create_symlink(tree.dir() + "elsewhere", tree.dir() + "elsewhere/deeper/loop");
+    EXPECT_EQ(Search(In() + "*.ppt", true), (Names{"top.ppt", "again/far.ppt", "again/deeper/farther.ppt"}));
+    EXPECT_EQ(searchNotes,
+              (Names{"the linked folder \"" + In() + "again/deeper/loop/\" is passed over: the search has listed that folder already",
+                     "the linked folder \"" + In() + "far/\" is passed over: the search has listed that folder already"}));
+    EXPECT_EQ(Search(In() + "*.ppt", false), (Names{"top.ppt"}));  // no sub-folders, no links followed
 }
 
 TEST_F(BatchSearch, RegExtMustAlsoMatchTheFullPath) {

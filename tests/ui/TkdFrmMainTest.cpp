@@ -241,12 +241,14 @@ private slots:
         QVERIFY(!items[1]->isEnabled());
     }
 
-    void anHttpSourceGivesOneEntry() {
+    // Nothing reads a web address: the window says so and lists nothing.
+    void aWebSourceIsRefusedWithAWord() {
         Window w;
         w.window->eSource->setText("http://example.org/deck.pptx");
         w.window->aSearchExecute();
-        QVERIFY(w.Wait([&] { return w.Rows() == 1; }));
-        QCOMPARE(w.Column(1), QStringList{"http://example.org/deck.pptx"});
+        QCOMPARE(w.Rows(), 0);
+        QCOMPARE(w.window->statusText->text(),
+                 QString("Web addresses are not read; download the files first (Source=http://example.org/deck.pptx)"));
     }
 
     void targetCheckCutsBackAndNeverHangs() {
