@@ -59,33 +59,22 @@ struct Piece {
     std::size_t columns;
 };
 
-std::string HexEscape(unsigned char byte) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
-}
-
-// The name cut into what a terminal shows: escapes for control characters
-// (C0, DEL and the C1 range U+0080..U+009F, which some terminals obey as
-// commands too) and for every byte that is not part of a UTF-8 sequence.
+// The name cut into what a terminal shows, escaped as the log escapes it
+// (control characters, C1 controls, bytes that are not UTF-8): an escape
+// takes a column per character, anything else the columns of its code point.
 std::vector<Piece> Pieces(const std::string& name) {
     std::vector<Piece> pieces;
-    std::size_t pos = 0;
-    while (pos < name.size()) {
-        const auto byte = static_cast<unsigned char>(name[pos]);
-        if (byte < 0x80) {
-            char escaped[4];
-            const std::size_t n = sw::platform::EscapeLogByte(name[pos], escaped);
-            pieces.push_back({std::string(escaped, n), n});
-            ++pos;
-            continue;
-        }
+    char escaped[sw::platform::kLogSequenceMax];
+    for (std::size_t pos = 0; pos < name.size();) {
         const std::size_t start = pos;
-        const char32_t c = sw::platform::DecodeUtf8(name, pos);
-        if (pos - start == 1 || (c >= 0x80 && c < 0xA0)) {  // not UTF-8 (one byte taken), or a C1 control
-            for (std::size_t i = start; i < pos; ++i) pieces.push_back({HexEscape(static_cast<unsigned char>(name[i])), 4});
-            continue;
+        const std::size_t n = sw::platform::EscapeLogSequence(name, pos, escaped);
+        std::string text(escaped, n);
+        if (text == std::string_view(name).substr(start, pos - start)) {
+            std::size_t at = 0;
+            pieces.push_back({std::move(text), CodePointColumns(sw::platform::DecodeUtf8(name.substr(start, pos - start), at))});
+        } else {
+            pieces.push_back({std::move(text), n});
         }
-        pieces.push_back({name.substr(start, pos - start), CodePointColumns(c)});
     }
     return pieces;
 }

@@ -86,9 +86,11 @@ void LineLog::AddPieces(std::initializer_list<Piece> pieces) noexcept {
     std::size_t used = 0;
     bool cut = false;
     for (const Piece& piece : pieces) {
-        for (char c : piece.text) {
-            char escaped[4] = {c};
-            const std::size_t n = piece.escaped ? EscapeLogByte(c, escaped) : 1;
+        for (std::size_t pos = 0; pos < piece.text.size();) {
+            char escaped[kLogSequenceMax] = {piece.text[pos]};
+            std::size_t n = 1;
+            if (piece.escaped) n = EscapeLogSequence(piece.text, pos, escaped);
+            else ++pos;
             if (used + n > kRoom - kCut.size()) {
                 cut = true;
                 break;

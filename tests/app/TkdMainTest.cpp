@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "app/TkdMain.h"
 #include "platform/LogText.h"
+#include "platform/Utf8.h"
 #include "project/TkdProject.h"
 #include "engine/BuiltinPowerPoint.h"
 #include "engine/TkdConvertor.h"
@@ -248,8 +249,24 @@ TEST(TkdMain, ControlCharactersInNamesAreEscapedSoThatOneFileIsOneLine) {
         {"plain /in/a.ppt", "plain /in/a.ppt"}, {"a\nb", "a\\nb"}, {"a\r\nb", "a\\r\\nb"},
         {"back\\slash", "back\\\\slash"}, {"\x1B[31m", "\\x1B[31m"}, {"\x7F", "\\x7F"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 stays as it is
+        {"\xF0\x9F\x98\x80 \xEF\xBF\xBD", "\xF0\x9F\x98\x80 \xEF\xBF\xBD"},
+        // Bytes that are not UTF-8 (a name from another system) and C1 controls are escaped.
+        {"a\xFF.pptx", "a\\xFF.pptx"}, {"\xC3(", "\\xC3("}, {"\xE2\x82", "\\xE2\\x82"}, {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},
+        {"\xC0\xAF", "\\xC0\\xAF"},  // an overlong "/"
     };
-    for (const auto& c : cases) EXPECT_EQ(sw::platform::LogText(c.text), c.shown) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(sw::platform::LogText(c.text), c.shown) << c.text;
+        EXPECT_TRUE(sw::platform::IsValidUtf8(sw::platform::LogText(c.text))) << c.text;
+    }
+
+    // A whole run over such a name: the log is valid UTF-8 and names it escaped.
+    UnattendedRun other;
+    other.tmp.write("in/d\xFF\xFE.pptx", other.deck);
+    other.project->SetOptionsText(other.Options(""));
+    other.main.Run();
+    const std::string text = sw::test::readFile(other.tmp.dir() + "run.log");
+    EXPECT_TRUE(sw::platform::IsValidUtf8(text)) << text;
+    EXPECT_NE(text.find("in/d\\xFF\\xFE.pptx => "), std::string::npos) << text;
 }
 
 // A matcher that holds the search in its first call until the run has asked
