@@ -110,6 +110,20 @@ private slots:
         QCOMPARE(w.opened.size(), std::size_t(1));  // the failure report
     }
 
+    // A run whose workers cannot be made ends as every run ends, with the
+    // reason: the window does not stay Running with nothing to end it.
+    void aRunThatCannotStartEndsWithItsReason() {
+        Window w;
+        w.Decks(2);
+        w.project->ConvertorClass = nullptr;
+        w.SourceAndTarget();
+        w.window->aConvertExecute();
+        QVERIFY(w.WaitIdle());
+        QCOMPARE(w.opened.size(), std::size_t(1));  // the error page, with the reason
+        QVERIFY(sw::test::readFile(w.opened[0]).find("No converter class is set") != std::string::npos);
+        QVERIFY(w.window->aSearch->isEnabled());
+    }
+
     void pauseThenConvertGoesOnWithoutANewSearch() {
         Window w("ThreadsCount=1");
         w.project->SetOptionsText("ThreadsCount=1");
