@@ -59,8 +59,9 @@ std::string OptionLinesOf(const std::string& text, std::string& error) {
             // as an ordinary character it would cut the value at its first
             // "," and run on a path nobody wrote.
             if (close == std::string::npos && (sofar.empty() || sofar.back() == '=')) {
-                error = "unclosed quote in -P: at \"" + text.substr(i, 40) + (text.size() - i > 40 ? "...\"" : "\"") +
-                        ": close it with another \" (a \" inside a quoted value is written \"\")";
+                error = "unclosed quote in -P: the quote before " + text.substr(i + 1, 40) +
+                        (text.size() - i - 1 > 40 ? "..." : "") +
+                        " is never closed; close it with another \" (a \" inside a quoted value is written \"\")";
                 return {};
             }
             if (close != std::string::npos) {

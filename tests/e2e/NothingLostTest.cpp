@@ -124,7 +124,7 @@ TEST(NothingLost, TheCommandLineSaysWhatItCannotDo) {
 
     auto result = job.program.Run("-P:Source=\"" + job.In() + "a,b/*.ppt?,Target=" + job.Out() + ",PureConsole=1");
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_TRUE(result.err.starts_with("slidewright: unclosed quote in -P: at \"")) << result.err;
+    EXPECT_TRUE(result.err.starts_with("slidewright: unclosed quote in -P: the quote before " + job.In() + "a,b/")) << result.err;
 
     const std::string source = job.tmp.write("in/deck.pptx", sw::test::exampleTalkPptx()).string();
     fs::create_symlink(job.tmp.dir() + "gone.pptx", job.In() + "gone.pptx");

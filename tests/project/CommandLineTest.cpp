@@ -160,7 +160,7 @@ TEST(CommandLine, AnUnclosedQuoteIsRefused) {
         sw::test::ProjectFixture f;
         TkdProject& p = f.Make(arg);
         EXPECT_FALSE(p.ParseCommandLine());
-        EXPECT_TRUE(p.CommandError.starts_with("unclosed quote in -P: at \"")) << arg << ": " << p.CommandError;
+        EXPECT_TRUE(p.CommandError.starts_with("unclosed quote in -P: the quote before ")) << arg << ": " << p.CommandError;
     }
 }
 
