@@ -8,10 +8,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
 namespace sw::platform {
+namespace {
+
+// An open folder, closed when the listing ends however it ends (an entry
+// that cannot be added for want of memory throws).
+struct CloseFolder {
+    void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+using FolderHandle = std::unique_ptr<DIR, CloseFolder>;
+
+}  // namespace
 
 std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& error) {
     // readdir rather than std::filesystem: the file type comes with each
@@ -20,7 +31,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& 
     std::vector<FolderEntry> entries;
     error.clear();
     const std::string base = folder.empty() ? std::string(".") : folder;
-    DIR* dir = ::opendir(base.c_str());
+    const FolderHandle dir(::opendir(base.c_str()));
     if (!dir) {
         error.assign(errno, std::generic_category());
         return entries;
@@ -28,7 +39,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& 
     std::string full;
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(dir);
+        const dirent* entry = ::readdir(dir.get());
         if (!entry) {
             if (errno != 0) error.assign(errno, std::generic_category());
             break;
@@ -61,7 +72,6 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& 
         }
         entries.push_back({name, kind});
     }
-    ::closedir(dir);
     return entries;
 }
 

@@ -27,6 +27,7 @@ struct FolderEntry {
 // The entries of `folder` ("" means the current folder), without "." and "..",
 // in the order the file system returns them. A folder that cannot be opened
 // gives an empty list and `error` set; an error part-way keeps what was read.
+// Out of memory it throws std::bad_alloc, the folder closed.
 std::vector<FolderEntry> ListFolder(const std::string& folder, std::error_code& error);
 
 // A name beginning with "." is a hidden file, as the hidden attribute is on Windows.

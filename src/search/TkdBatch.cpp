@@ -250,10 +250,15 @@ void TkdBatch::ReportSuccess() noexcept {
 void TkdBatch::ReportFailure(const std::string& Message) noexcept {
     std::lock_guard guard(lock_);
     ++failed_;
-    for (const auto& known : failures_)
-        if (SameText(known, Message)) return;
     try {
-        failures_.push_back(Message);
+        const auto [key, added] = failureKeys_.insert(Message);
+        if (!added) return;  // known already, letter case aside
+        try {
+            failures_.push_back(Message);
+        } catch (...) {
+            failureKeys_.erase(key);
+            throw;
+        }
     } catch (...) {
         // Out of memory: the failure is counted, its text is not listed.
     }

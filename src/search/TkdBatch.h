@@ -7,8 +7,10 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/TextCompare.h"
 #include "project/TkdConvertorClass.h"
 #include "search/TkdNode.h"
 
@@ -171,6 +173,8 @@ private:
     int succeeded_ = 0;
     int failed_ = 0;
     std::vector<std::string> failures_;
+    // The messages of failures_ again, for a lookup that takes the same time however many there are.
+    std::unordered_set<std::string, SameTextHash, SameTextEqual> failureKeys_;
     std::vector<std::string> searchErrors_;
     struct Claim {
         const TkdNode* holder;

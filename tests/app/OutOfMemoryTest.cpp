@@ -15,6 +15,7 @@
 #include "platform/LineLog.h"
 #include "platform/TextFile.h"
 #include "platform/automation/Variant.h"
+#include "project/TkdOptions.h"
 #include "search/TkdBatch.h"
 #include "support/TkdInfo.h"
 
@@ -156,6 +157,34 @@ TEST(OutOfMemory, ALogLineIsAddedWithoutAllocating) {
     log.Close();
     EXPECT_EQ(sw::test::readFile(tmp.dir() + "run.log"),
               "Success => /in/a.pptx => /out/a.rtf\r\nFailure => /in/b\\n.pptx => Out of memory\r\n");
+}
+
+// A failure reported when memory runs out is counted; its message is either
+// kept whole or left out, and a later report of it keeps it.
+TEST(OutOfMemory, AFailureIsCountedWhenItsMessageCannotBeKept) {
+    TkdOptions options;
+    TkdBatch batch(options, nullptr);
+    batch.ReportFailure("first");
+    const std::string message(100, 'm');  // longer than a short string: copying it allocates
+    int reports = 1;
+    for (std::uint64_t n = 1; n < 100; ++n) {
+        sw::test::CountThisThread();
+        bool failed;
+        {
+            FailingAllocation failure(n);
+            batch.ReportFailure(message);
+            failed = sw::test::AllocationFailed();
+        }
+        sw::test::CountThisThread(false);
+        ++reports;
+        EXPECT_EQ(batch.Failed(), reports);
+        if (!failed) break;
+        EXPECT_EQ(batch.Failures(), std::vector<std::string>{"first"}) << "allocation " << n << " failed";
+    }
+    EXPECT_EQ(batch.Failures(), (std::vector<std::string>{"first", message}));
+    batch.ReportFailure(std::string(100, 'M'));
+    EXPECT_EQ(batch.Failed(), reports + 1);
+    EXPECT_EQ(batch.Failures().size(), 2u);
 }
 
 // A value copied when memory runs out: the copy fails cleanly, and the value

@@ -343,6 +343,26 @@ TEST_F(BatchSearch, FailuresAreCountedEachButKeptOnceAndSurviveClear) {
     EXPECT_EQ(batch.NextEntry()->Source, "/x/b.ppt");  // the hand-out starts again
 }
 
+// Many messages, each reported again in other letter cases: each is kept
+// once as first written, in the order first met. Only ASCII letters fold.
+TEST_F(BatchSearch, ManyFailuresAreKeptOnceEachInFirstSeenOrder) {
+    TkdBatch batch(project, &matcher);
+    Names expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string message = "\"/in/Deck-" + std::to_string(i) + ".pptx\" is not a presentation";
+        batch.ReportFailure(message);
+        expected.push_back(message);
+    }
+    for (int i = 299; i >= 0; --i) batch.ReportFailure("\"/IN/deck-" + std::to_string(i) + ".PPTX\" IS NOT A PRESENTATION");
+    batch.ReportFailure("Fichier ab\xC3\xAEm\xC3\xA9");
+    batch.ReportFailure("FICHIER AB\xC3\x8EM\xC3\x89");  // other letters than ASCII's: another message
+    batch.ReportFailure("fichier ab\xC3\xAEm\xC3\xA9");
+    expected.push_back("Fichier ab\xC3\xAEm\xC3\xA9");
+    expected.push_back("FICHIER AB\xC3\x8EM\xC3\x89");
+    EXPECT_EQ(batch.Failed(), 603);
+    EXPECT_EQ(batch.Failures(), expected);
+}
+
 // A cleared list searches again: the window's Stop then Convert does this.
 TEST_F(BatchSearch, AClearedListSearchesAgainAndHandsOutItsEntries) {
     File("a.ppt");

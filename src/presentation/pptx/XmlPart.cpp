@@ -4,7 +4,9 @@
 #include <cmath>
 #include <new>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,20 +45,72 @@ bool understood(std::string_view canonical) {
 
 // The in-scope prefix bindings while walking the tree. Prefixes are views of
 // the xmlns attribute names, which live in the document and are never renamed.
+//
+// A part may declare a prefix at every level of deep nesting, so a lookup
+// must not pass over every binding in scope: a table from each prefix in
+// scope to its innermost binding answers it, and each binding keeps the one
+// of the same prefix it hides, which leaving its element brings back. The
+// table is open-addressed (linear probing, at most half full) and holds
+// indexes into the bindings: a few bytes per binding besides the binding.
+//
+// Prefixes leave the table in the reverse order they entered it (a prefix
+// enters with its outermost binding in scope and leaves with it, and
+// bindings are released last first). A prefix's probe path passes only slots
+// that were taken when it entered, by prefixes that entered before it and so
+// leave after it: the prefix that leaves lies on no other prefix's path, and
+// its slot is simply emptied. Growing keeps this by entering the prefixes
+// again in the order of their bindings. (A part of at most 32 MiB holds far
+// fewer than 2^32 bindings.)
 class Scope {
 public:
-    void bind(std::string_view prefix, const char* canonical) { bindings_.emplace_back(prefix, canonical); }
+    void bind(std::string_view prefix, const char* canonical) {
+        if (2 * (inScope_ + 1) > slots_.size()) grow();
+        const std::size_t slot = find(prefix);
+        const std::uint32_t hidden = slots_[slot];  // kNone: the prefix enters the table
+        bindings_.push_back({prefix, canonical, hidden});
+        slots_[slot] = static_cast<std::uint32_t>(bindings_.size() - 1);
+        if (hidden == kNone) ++inScope_;
+    }
     std::size_t mark() const { return bindings_.size(); }
-    void release(std::size_t mark) { bindings_.resize(mark); }
+    void release(std::size_t mark) {
+        while (bindings_.size() > mark) {
+            const Binding& last = bindings_.back();
+            // The slot holds `last`, the innermost binding of its prefix.
+            slots_[find(last.prefix)] = last.hidden;
+            if (last.hidden == kNone) --inScope_;
+            bindings_.pop_back();
+        }
+    }
     // Canonical prefix for a prefix ("" = default namespace); nullptr when unbound.
     const char* lookup(std::string_view prefix) const {
-        for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
-            if (it->first == prefix) return it->second;
-        return nullptr;
+        if (slots_.empty()) return nullptr;
+        const std::uint32_t index = slots_[find(prefix)];
+        return index == kNone ? nullptr : bindings_[index].canonical;
     }
 
 private:
-    std::vector<std::pair<std::string_view, const char*>> bindings_;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    struct Binding {
+        std::string_view prefix;
+        const char* canonical;
+        std::uint32_t hidden;  // the binding of the same prefix this one hides, or kNone
+    };
+
+    // The slot holding the prefix's innermost binding, or the empty slot where it would go.
+    std::size_t find(std::string_view prefix) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(prefix) & mask;; slot = (slot + 1) & mask)
+            if (slots_[slot] == kNone || bindings_[slots_[slot]].prefix == prefix) return slot;
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), kNone);
+        for (std::size_t index = 0; index < bindings_.size(); ++index)
+            slots_[find(bindings_[index].prefix)] = static_cast<std::uint32_t>(index);
+    }
+
+    std::vector<Binding> bindings_;     // in the order bound: outer elements first
+    std::vector<std::uint32_t> slots_;  // indexes into bindings_, or kNone; a power of two long
+    std::size_t inScope_ = 0;           // prefixes in the table
 };
 
 // Renames an element or attribute to its canonical form. Nothing is written
