@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "RtfReaders.h"
 #include "TempDir.h"
+#include "platform/Utf8.h"
 #include "presentation/EngineError.h"
 #include "presentation/OutlineModel.h"
 #include "presentation/PresentationEngine.h"
@@ -185,7 +187,7 @@ TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
     EXPECT_NE(html.find("<section id=\"slide-2\" class=\"hidden\">"), std::string::npos);
     EXPECT_NE(html.find("<h1>Quarterly<br/>review</h1>"), std::string::npos);
     // Level 4 below level 2: two lists deeper, through an item of its own.
-    EXPECT_NE(html.find("<li style=\"font-family: 'Georgia'; font-size: 14pt; color: #C00000;\">Europe\tfirst"
+    EXPECT_NE(html.find("<li style=\"font-family: &#39;Georgia&#39;; font-size: 14pt; color: #C00000;\">Europe\tfirst"
                         "<ul>\n<li class=\"gap\"><ul>\n<li>deep<br/>and broken</li></ul>\n"),
               std::string::npos)
         << html;
@@ -206,6 +208,96 @@ TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
     const std::string tidy = test::runCommand("tidy -e -q " + quote(dir.path() / "q1.html") + " 2>&1", rc);
     EXPECT_EQ(tidy.find("Error"), std::string::npos) << tidy;
     EXPECT_LT(rc, 2) << tidy;  // 1: warnings only
+}
+
+// What an XML reader finds at an XPath in a written page (its namespace
+// aside: elements are matched by local-name()).
+std::string xpathString(const fs::path& file, const std::string& xpath) {
+    int rc = 0;
+    const std::string out = test::runCommand("timeout -k 5 60 xmllint --xpath " + quote(xpath) + " " + quote(file) + " 2>&1", rc);
+    EXPECT_EQ(rc, 0) << out;
+    return out;
+}
+
+// The value of the CSS string that opens with the quote at `at`, its escapes
+// decoded as CSS decodes them, and where the string ends (after its closing
+// quote; npos when it is not closed).
+std::pair<std::string, std::size_t> cssString(const std::string& css, std::size_t at) {
+    std::string value;
+    const char quote = css.at(at);
+    std::size_t k = at + 1;
+    for (; k < css.size() && css[k] != quote; ++k) {
+        if (css[k] != '\\') {
+            value += css[k];
+            continue;
+        }
+        std::size_t hex = 0;
+        while (hex < 6 && k + 1 + hex < css.size() && std::isxdigit(static_cast<unsigned char>(css[k + 1 + hex]))) ++hex;
+        if (hex == 0) {
+            value += css.at(++k);
+            continue;
+        }
+        platform::AppendUtf8(value, static_cast<char32_t>(std::stoul(css.substr(k + 1, hex), nullptr, 16)));
+        k += hex;
+        if (k + 1 < css.size() && css[k + 1] == ' ') ++k;
+    }
+    return {value, k < css.size() ? k + 1 : std::string::npos};
+}
+
+// A font's name goes into a CSS string inside a style attribute: whatever
+// it holds, the page stays well-formed and CSS reads back the whole name.
+TEST(OutputFormats, HtmlFontNamesAreEscapedForCssAndHtml) {
+    const std::string fonts[] = {"O'Neil \"Sans\" <b> & Co", "Back\\slash; x: y", "Plain"};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Body);
+    for (const std::string& font : fonts) {
+        CharFormat first, second;
+        first.font = font;
+        second.font = "Other";
+        model->beginParagraph(1);
+        model->beginRun(first);
+        model->text("first");
+        model->endRun();
+        model->beginRun(second);
+        model->text("second");
+        model->endRun();
+        model->endParagraph();
+        // The same font on a run of its own, after one in another font.
+        model->beginParagraph(1);
+        model->beginRun(second);
+        model->text("second");
+        model->endRun();
+        model->beginRun(first);
+        model->text("first");
+        model->endRun();
+        model->endParagraph();
+    }
+    model->endTextBlock();
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    const fs::path page = dir.path() / "fonts.html";
+    opened.saveAs(page, OutputFormat::Html);
+    int rc = 0;
+    const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(page) + " 2>&1", rc);
+    ASSERT_EQ(rc, 0) << xml << test::readFile(page);
+    for (std::size_t k = 0; k < std::size(fonts); ++k) {
+        SCOPED_TRACE(fonts[k]);
+        const std::string item = "(//*[local-name()='li'])[" + std::to_string(2 * k + 1) + "]";
+        const std::string span = "(//*[local-name()='li'])[" + std::to_string(2 * k + 2) + "]/*[local-name()='span']";
+        for (const std::string& style : {xpathString(page, "string(" + item + "/@style)"),
+                                         xpathString(page, "string(" + span + "/@style)")}) {
+            const std::size_t family = style.find("font-family: ");
+            ASSERT_NE(family, std::string::npos) << style;
+            const auto [name, end] = cssString(style, family + 13);
+            EXPECT_EQ(name, fonts[k]) << style;
+            // Nothing of the name is left outside its string.
+            EXPECT_TRUE(end == style.size() || style.compare(end, 1, ";") == 0) << style;
+        }
+    }
 }
 
 TEST(OutputFormats, JsonFollowsTheSchema) {

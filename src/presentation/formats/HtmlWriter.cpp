@@ -3,19 +3,32 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/HtmlText.h"
+
 namespace sw::pres {
 namespace {
 
 void appendEscaped(std::string& out, std::string_view text) {
+    platform::AppendHtmlEscaped(out, text, platform::HtmlControls::Replaced);
+}
+
+// The text as a CSS string: in single quotes, with the quote and the
+// backslash escaped, and the line ends, which a CSS string cannot hold, as
+// hexadecimal escapes. The style attribute that holds it is escaped for HTML
+// on top.
+void appendCssString(std::string& css, std::string_view text) {
+    css += '\'';
     for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        if (c == '\'' || c == '\\') {
+            css += '\\';
+            css += c;
+        } else if (c == '\n' || c == '\r' || c == '\f') {
+            css += c == '\n' ? "\\a " : c == '\r' ? "\\d " : "\\c ";
+        } else {
+            css += c;
         }
     }
+    css += '\'';
 }
 
 // The CSS of a run's font, size and colour that differ from `base`.
@@ -24,10 +37,9 @@ std::string styleOf(const CharFormat& f, const CharFormat* base) {
     if (base && f.font == base->font && f.sizeHalfPoints == base->sizeHalfPoints && f.color == base->color)
         return style;  // the paragraph's own: most runs
     if (!f.font.empty() && (!base || base->font != f.font)) {
-        std::string name;
-        for (char c : f.font)
-            if (c != '"' && c != '\\' && c != ';' && c != '<' && c != '>' && c != '&') name += c;
-        style += "font-family: '" + name + "'; ";
+        style += "font-family: ";
+        appendCssString(style, f.font);
+        style += "; ";
     }
     if (f.sizeHalfPoints > 0 && (!base || base->sizeHalfPoints != f.sizeHalfPoints)) {
         style += "font-size: " + std::to_string(f.sizeHalfPoints / 2);
@@ -52,7 +64,11 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     out += element;
     if (base) {
         const std::string style = styleOf(*base, nullptr);
-        if (!style.empty()) out += " style=\"" + style + "\"";
+        if (!style.empty()) {
+            out += " style=\"";
+            appendEscaped(out, style);
+            out += '"';
+        }
     }
     out += '>';
     for (const OutlineRun& r : p.runs) {
@@ -65,7 +81,9 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
         };
         const std::string style = styleOf(f, base);
         if (!style.empty()) {
-            open += "<span style=\"" + style + "\">";
+            open += "<span style=\"";
+            appendEscaped(open, style);
+            open += "\">";
             close.insert(0, "</span>");
         }
         if (f.bold) tag("b");
