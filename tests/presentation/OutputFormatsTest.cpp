@@ -320,6 +320,66 @@ TEST(OutputFormats, JsonFollowsTheSchema) {
                                         "Say hello", "then <this> & that", "No title"}));
 }
 
+// A file's name is bytes, and so, against the readers' word, may be a text
+// or a font's name: every format is UTF-8 all the same, each byte that is
+// not part of UTF-8 a U+FFFD, and its readers take it (Python's json, XML).
+TEST(OutputFormats, EveryFormatIsUtf8WhateverNamesAndTextsHold) {
+    const struct { std::string name, json; } cases[] = {
+        // The name, and the source as Python's json.dumps gives it back.
+        {"bad\xFF" "byte", "bad\\ufffdbyte"},
+        {"cut\xE2\x82", "cut\\ufffd\\ufffd"},
+        {"ctl\x01\x1b[31m", "ctl\\u0001\\u001b[31m"},
+        {"del\x7F" "c1\xC2\x85", "del\\u007fc1\\u0085"},
+        {"lines\nand\rtab\t", "lines\\nand\\rtab\\t"},
+        {"non\xEF\xBF\xBF" "char", "non\\uffffchar"},
+        {"mark\"<&>'", "mark\\\"<&>'"},
+    };
+    test::TempDir dir;
+    std::string files, expected;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string& name = cases[k].name;
+        SCOPED_TRACE(name);
+        auto model = std::make_unique<OutlineModel>();
+        CharFormat format;
+        format.font = name;
+        model->beginPresentation();
+        model->beginSlide(1, false);
+        for (BlockRole role : {BlockRole::Body, BlockRole::Notes}) {
+            model->beginTextBlock(role);
+            model->beginParagraph(1);
+            model->beginRun(format);
+            model->text(name);
+            model->endRun();
+            model->endParagraph();
+            model->endTextBlock();
+        }
+        model->endSlide();
+        model->endPresentation();
+        // No title: the page's title is the file's name.
+        OpenedPresentation opened(std::move(model), false, {}, "/decks/" + name + ".pptx");
+        const std::string stem = (dir.path() / std::to_string(k)).string();
+        for (const auto& [format, extension] : {std::pair{OutputFormat::Markdown, ".md"}, {OutputFormat::Html, ".html"},
+                                                {OutputFormat::Text, ".txt"}, {OutputFormat::Json, ".json"}}) {
+            opened.saveAs(stem + extension, format);
+            EXPECT_TRUE(platform::IsValidUtf8(test::readFile(stem + extension))) << extension;
+        }
+        int rc = 0;
+        const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(stem + ".html") + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << xml;
+        files += " " + quote(stem + ".json");
+        expected += "\"/decks/" + cases[k].json + ".pptx\"\n";
+    }
+    int rc = 0;
+    const std::string sources = test::runCommand(
+        "timeout -k 5 60 /usr/bin/python3 -c 'import json, sys\n"
+        "for name in sys.argv[1:]:\n"
+        "    with open(name, encoding=\"utf-8\") as f: print(json.dumps(json.load(f)[\"source\"]))' " +
+            files + " 2>&1",
+        rc);
+    EXPECT_EQ(rc, 0) << sources;
+    EXPECT_EQ(sources, expected);
+}
+
 // Each text is a paragraph of its own: Markdown gives back exactly its
 // text, whatever syntax it holds, read as CommonMark and as GitHub's.
 TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
+#include "presentation/Utf8.h"
+
 namespace sw::pres {
 
 bool OutlineParagraph::empty() const {
@@ -76,7 +79,19 @@ OutlineRun& SlideCollector::run() {
     return paragraph_->runs.back();
 }
 
-void SlideCollector::text(std::string_view utf8) { run().text += utf8; }
+void SlideCollector::text(std::string_view utf8) {
+    std::string& to = run().text;
+    // Printable ASCII, most of any text, goes in whole.
+    const std::size_t plain = printableAsciiPrefix(utf8);
+    to.append(utf8.substr(0, plain));
+    for (std::size_t pos = plain; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t c = platform::DecodeUtf8(utf8, pos);
+        // A byte that is not part of UTF-8 decodes as U+FFFD as well.
+        if (c == 0xFFFD || (platform::IsControlCharacter(c) && c != '\t' && c != '\n')) to += "\xEF\xBF\xBD";
+        else to.append(utf8.substr(start, pos - start));
+    }
+}
 void SlideCollector::tab() { run().text += '\t'; }
 void SlideCollector::lineBreak() { run().text += '\n'; }
 

@@ -10,8 +10,10 @@ namespace sw::pres {
 // outline's events: its title, its body paragraphs and its notes.
 struct OutlineRun {
     CharFormat format;
-    // UTF-8; a tab is '\t' and a line break '\n' (the outline's text holds
-    // no control characters of its own).
+    // UTF-8; a tab is '\t' and a line break '\n'. The outline's text holds
+    // no control characters of its own, and is UTF-8; text that breaks that
+    // rule is made to keep it: each byte that is not part of UTF-8, and each
+    // control character but a tab and a line feed, is a U+FFFD here.
     std::string text;
 };
 struct OutlineParagraph {
