@@ -164,7 +164,6 @@ TEST(OutputFormats, PlainTextAndMarkdownOfAScriptedOutline) {
               "  - Europe\tfirst\n"
               "    - deep\\\n"
               "      and broken\n"
-              "-\n"
               "\n"
               "*Notes:*\n"
               "\n"
@@ -421,6 +420,53 @@ TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
     for (const char* reader : {"commonmark_x-smart", "gfm"}) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(pandocBlocks(reader, dir.path() / "t.md"), expected) << test::readFile(dir.path() / "t.md");
+    }
+}
+
+// A paragraph that is empty, blank or all syntax between two items of the
+// level above: no reader takes the item before it for a heading (an empty
+// item "-" under "Budget" is a setext underline), and the items keep their
+// texts. Each case is a slide of one document.
+TEST(OutputFormats, MarkdownEmptyAndBlankItemsMakeNoHeadings) {
+    const std::string between[] = {"", " ", "\t", "  \t ", "\n", " \n ", "-", "=", "***", "---", "___", "===",
+                                   "* * *", "#", "+", "1.", ">", "|", "```", "~~~", "<!--"};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    Lines expected;
+    int number = 0;
+    for (const std::string& text : between) {
+        model->beginSlide(++number, false);
+        model->beginTextBlock(BlockRole::Body);
+        for (const auto& [level, paragraph] : {std::pair{1, std::string("Budget")}, {2, text}, {1, "Hiring"}}) {
+            model->beginParagraph(level);
+            model->beginRun(CharFormat{});
+            for (std::size_t at = 0; at < paragraph.size();) {
+                const std::size_t mark = paragraph.find('\n', at);
+                model->text(std::string_view(paragraph).substr(at, mark - at));
+                if (mark == std::string::npos) break;
+                model->lineBreak();
+                at = mark + 1;
+            }
+            model->endRun();
+            model->endParagraph();
+            if (!collapse(paragraph).empty()) expected.push_back(collapse(paragraph));
+        }
+        model->endTextBlock();
+        model->endSlide();
+    }
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    const fs::path md = dir.path() / "t.md";
+    opened.saveAs(md, OutputFormat::Markdown);
+    for (const char* reader : {"commonmark", "gfm"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(pandocBlocks(reader, md), expected) << test::readFile(md);
+        int rc = 0;
+        const std::string native =
+            test::runCommand("timeout -k 5 120 pandoc -f " + std::string(reader) + " -t native " + quote(md) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << native;
+        EXPECT_EQ(native.find("Header"), std::string::npos) << native << test::readFile(md);
     }
 }
 

@@ -213,26 +213,26 @@ void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
     if (!first_) out_ += '\n';
     first_ = false;
     out_ += "<!-- slide " + std::to_string(slide.number) + " -->\n";
-    if (!slide.title.empty()) {
+    if (!slide.title.blank()) {
         out_ += "\n# ";
         appendInline(slide.title, {}, true);
         out_ += '\n';
     }
-    if (!slide.body.empty()) {
+    // A paragraph that shows nothing is left out: an empty item right
+    // below another item's text would underline it as a heading.
+    bool listStarted = false;
+    int previous = -1;
+    for (const OutlineParagraph& p : slide.body) {
+        if (p.blank()) continue;
+        if (!listStarted) out_ += '\n';
+        listStarted = true;
+        const int depth = std::min(p.level - 1, previous + 1);
+        previous = depth;
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        out_ += indent;
+        out_ += "- ";
+        appendInline(p, indent + "  ", false);
         out_ += '\n';
-        int previous = -1;
-        for (const OutlineParagraph& p : slide.body) {
-            const int depth = std::min(p.level - 1, previous + 1);
-            previous = depth;
-            const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-            out_ += indent;
-            out_ += '-';
-            if (!p.empty()) {
-                out_ += ' ';
-                appendInline(p, indent + "  ", false);
-            }
-            out_ += '\n';
-        }
     }
     if (!slide.notes.empty()) {
         out_ += "\n*Notes:*\n\n";

@@ -13,6 +13,12 @@ bool OutlineParagraph::empty() const {
     return true;
 }
 
+bool OutlineParagraph::blank() const {
+    for (const OutlineRun& r : runs)
+        if (r.text.find_first_not_of(" \t\n") != std::string::npos) return false;
+    return true;
+}
+
 OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level) {
     if (spare_.empty()) {
         into.push_back({level, {}});

@@ -20,6 +20,9 @@ struct OutlineParagraph {
     int level = 1;  // 1..8; 0 for the title
     std::vector<OutlineRun> runs;
     bool empty() const;
+    // True when the paragraph shows nothing: no text but blanks, tabs and
+    // line breaks, if any.
+    bool blank() const;
 };
 struct OutlineSlide {
     int number = 0;
