@@ -167,9 +167,8 @@ TEST(OutputFormats, PlainTextAndMarkdownOfAScriptedOutline) {
               "\n"
               "*Notes:*\n"
               "\n"
-              "> Say hello\n"
-              ">\n"
-              "> **then \\<this\\> \\& that**\n"
+              "> - Say hello\n"
+              ">   - **then \\<this\\> \\& that**\n"
               "\n"
               "<!-- slide 2 -->\n"
               "\n"
@@ -190,8 +189,10 @@ TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
                         "<ul>\n<li class=\"gap\"><ul>\n<li>deep<br/>and broken</li></ul>\n"),
               std::string::npos)
         << html;
-    EXPECT_NE(html.find("<aside class=\"notes\">\n<p>Say hello</p>\n<p><b>then &lt;this&gt; &amp; that</b></p>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<aside class=\"notes\">\n<ul>\n<li>Say hello<ul>\n<li><b>then &lt;this&gt; &amp; that</b></li></ul>\n"
+                        "</li></ul>\n</aside>"),
+              std::string::npos)
+        << html;
     EXPECT_EQ(html.find("<script"), std::string::npos);
     // Well-formed as XML too, and nothing but HTML5's own elements unknown
     // to libxml2's HTML 4 parser.
@@ -467,6 +468,46 @@ TEST(OutputFormats, MarkdownEmptyAndBlankItemsMakeNoHeadings) {
             test::runCommand("timeout -k 5 120 pandoc -f " + std::string(reader) + " -t native " + quote(md) + " 2>&1", rc);
         EXPECT_EQ(rc, 0) << native;
         EXPECT_EQ(native.find("Header"), std::string::npos) << native << test::readFile(md);
+    }
+}
+
+// Notes keep their levels as the body does: nested lists, in Markdown
+// (inside the notes' quote) and in HTML, read back by pandoc with the depth
+// of each text.
+TEST(OutputFormats, NotesAreNestedListsAsTheBodyIs) {
+    const std::pair<int, std::string> paragraphs[] = {{1, "one"}, {2, "two"}, {3, "three"}, {2, "two again"}, {1, "one again"}};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Title);
+    model->beginParagraph(0);
+    model->text("Title");
+    model->endParagraph();
+    model->endTextBlock();
+    Lines expected = {"0 Title"};
+    for (BlockRole role : {BlockRole::Body, BlockRole::Notes}) {
+        model->beginTextBlock(role);
+        for (const auto& [level, text] : paragraphs) {
+            const std::string shown = (role == BlockRole::Notes ? "note " : "") + text;
+            model->beginParagraph(level);
+            model->text(shown);
+            model->endParagraph();
+            expected.push_back(std::to_string(level) + " " + shown);
+        }
+        model->endTextBlock();
+    }
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    opened.saveAs(dir.path() / "t.md", OutputFormat::Markdown);
+    opened.saveAs(dir.path() / "t.html", OutputFormat::Html);
+    for (const auto& [reader, file] : {std::pair{"commonmark", "t.md"}, {"gfm", "t.md"}, {"html", "t.html"}}) {
+        SCOPED_TRACE(reader);
+        int rc = 0;
+        const std::string out = test::runCommand("SW_BLOCKS_DEPTH=1 " + pandocBlocksCommand(reader, dir.path() / file) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_EQ(splitLines(out), expected) << test::readFile(dir.path() / file);
     }
 }
 

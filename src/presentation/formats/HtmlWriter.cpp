@@ -107,25 +107,13 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     out += ">";
 }
 
-void HtmlWriter::writeSlide(const OutlineSlide& slide) {
-    if (first_) {
-        for (const OutlineRun& r : slide.title.runs)
-            for (char c : r.text) title_ += c == '\n' || c == '\t' ? ' ' : c;
-        first_ = false;
-    }
-    body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
-    if (slide.hidden) body_ += " class=\"hidden\"";
-    body_ += ">\n";
-    if (!slide.title.empty()) {
-        appendParagraph(slide.title, "h1");
-        body_ += '\n';
-    }
+void HtmlWriter::appendList(const std::vector<OutlineParagraph>& paragraphs) {
     // Nested lists at the paragraphs' real levels: a list one level deeper
     // opens inside the item before it (or inside an item of its own when
     // there is none at that level).
     int depth = 0;
     bool itemOpen[10] = {};
-    for (const OutlineParagraph& p : slide.body) {
+    for (const OutlineParagraph& p : paragraphs) {
         const int level = std::clamp(p.level, 1, 9);
         while (depth > level) {
             if (itemOpen[depth]) body_ += "</li>";
@@ -152,12 +140,25 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
         body_ += "</ul>\n";
         --depth;
     }
+}
+
+void HtmlWriter::writeSlide(const OutlineSlide& slide) {
+    if (first_) {
+        for (const OutlineRun& r : slide.title.runs)
+            for (char c : r.text) title_ += c == '\n' || c == '\t' ? ' ' : c;
+        first_ = false;
+    }
+    body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
+    if (slide.hidden) body_ += " class=\"hidden\"";
+    body_ += ">\n";
+    if (!slide.title.empty()) {
+        appendParagraph(slide.title, "h1");
+        body_ += '\n';
+    }
+    appendList(slide.body);
     if (!slide.notes.empty()) {
         body_ += "<aside class=\"notes\">\n";
-        for (const OutlineParagraph& p : slide.notes) {
-            appendParagraph(p, "p");
-            body_ += '\n';
-        }
+        appendList(slide.notes);
         body_ += "</aside>\n";
     }
     body_ += "</section>\n";

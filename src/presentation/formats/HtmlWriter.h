@@ -10,7 +10,8 @@ namespace sw::pres {
 // its title as <h1> and its body as nested <ul> lists at the paragraphs'
 // real levels; runs as <b>, <i>, <u>, <s>, <sup>, <sub>, with a style for
 // the font, size and colour where they differ from the paragraph's first
-// run (whose own go on the paragraph); notes in <aside class="notes">.
+// run (whose own go on the paragraph); notes in <aside class="notes">,
+// nested as the body is.
 // No scripts and nothing from elsewhere.
 class HtmlWriter final : public SlideCollector {
 public:
@@ -22,6 +23,7 @@ protected:
 
 private:
     void appendParagraph(const OutlineParagraph& paragraph, const char* element);
+    void appendList(const std::vector<OutlineParagraph>& paragraphs);
     std::string& out_;
     std::string fileName_;
     std::string title_;  // of the first slide

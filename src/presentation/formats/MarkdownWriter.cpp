@@ -209,6 +209,26 @@ void MarkdownWriter::appendInline(const OutlineParagraph& paragraph, const std::
     }
 }
 
+bool MarkdownWriter::showsText(const std::vector<OutlineParagraph>& paragraphs) {
+    return std::any_of(paragraphs.begin(), paragraphs.end(), [](const OutlineParagraph& p) { return !p.blank(); });
+}
+
+void MarkdownWriter::appendList(const std::vector<OutlineParagraph>& paragraphs, const std::string& prefix) {
+    int previous = -1;
+    for (const OutlineParagraph& p : paragraphs) {
+        // A paragraph that shows nothing is left out: an empty item right
+        // below another item's text would underline it as a heading.
+        if (p.blank()) continue;
+        const int depth = std::min(p.level - 1, previous + 1);
+        previous = depth;
+        const std::string indent = prefix + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+        out_ += indent;
+        out_ += "- ";
+        appendInline(p, indent + "  ", false);
+        out_ += '\n';
+    }
+}
+
 void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
     if (!first_) out_ += '\n';
     first_ = false;
@@ -218,35 +238,13 @@ void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
         appendInline(slide.title, {}, true);
         out_ += '\n';
     }
-    // A paragraph that shows nothing is left out: an empty item right
-    // below another item's text would underline it as a heading.
-    bool listStarted = false;
-    int previous = -1;
-    for (const OutlineParagraph& p : slide.body) {
-        if (p.blank()) continue;
-        if (!listStarted) out_ += '\n';
-        listStarted = true;
-        const int depth = std::min(p.level - 1, previous + 1);
-        previous = depth;
-        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        out_ += indent;
-        out_ += "- ";
-        appendInline(p, indent + "  ", false);
+    if (showsText(slide.body)) {
         out_ += '\n';
+        appendList(slide.body, {});
     }
-    if (!slide.notes.empty()) {
+    if (showsText(slide.notes)) {
         out_ += "\n*Notes:*\n\n";
-        bool firstNote = true;
-        for (const OutlineParagraph& p : slide.notes) {
-            if (!firstNote) out_ += ">\n";
-            firstNote = false;
-            out_ += '>';
-            if (!p.empty()) {
-                out_ += ' ';
-                appendInline(p, "> ", false);
-            }
-            out_ += '\n';
-        }
+        appendList(slide.notes, "> ");
     }
 }
 
