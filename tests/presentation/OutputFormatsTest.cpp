@@ -88,7 +88,7 @@ std::unique_ptr<OpenedPresentation> scripted() {
     red.sizeHalfPoints = 28;
     red.font = "Georgia";
     auto para = [&](int level, std::initializer_list<std::pair<CharFormat, std::string>> runs) {
-        model->beginParagraph(level);
+        model->beginParagraph(level, TextDirection::LeftToRight);
         for (const auto& [format, text] : runs) {
             model->beginRun(format);
             for (std::size_t at = 0; at < text.size();) {
@@ -256,7 +256,7 @@ TEST(OutputFormats, HtmlFontNamesAreEscapedForCssAndHtml) {
         CharFormat first, second;
         first.font = font;
         second.font = "Other";
-        model->beginParagraph(1);
+        model->beginParagraph(1, TextDirection::LeftToRight);
         model->beginRun(first);
         model->text("first");
         model->endRun();
@@ -265,7 +265,7 @@ TEST(OutputFormats, HtmlFontNamesAreEscapedForCssAndHtml) {
         model->endRun();
         model->endParagraph();
         // The same font on a run of its own, after one in another font.
-        model->beginParagraph(1);
+        model->beginParagraph(1, TextDirection::LeftToRight);
         model->beginRun(second);
         model->text("second");
         model->endRun();
@@ -346,7 +346,7 @@ TEST(OutputFormats, EveryFormatIsUtf8WhateverNamesAndTextsHold) {
         model->beginSlide(1, false);
         for (BlockRole role : {BlockRole::Body, BlockRole::Notes}) {
             model->beginTextBlock(role);
-            model->beginParagraph(1);
+            model->beginParagraph(1, TextDirection::LeftToRight);
             model->beginRun(format);
             model->text(name);
             model->endRun();
@@ -399,7 +399,7 @@ TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
     CharFormat plain, bold;
     bold.bold = true;
     for (const auto& [text, emphasised] : texts) {
-        model->beginParagraph(1);
+        model->beginParagraph(1, TextDirection::LeftToRight);
         if (emphasised) {
             model->beginRun(plain);
             model->text("x");
@@ -439,7 +439,7 @@ TEST(OutputFormats, MarkdownEmptyAndBlankItemsMakeNoHeadings) {
         model->beginSlide(++number, false);
         model->beginTextBlock(BlockRole::Body);
         for (const auto& [level, paragraph] : {std::pair{1, std::string("Budget")}, {2, text}, {1, "Hiring"}}) {
-            model->beginParagraph(level);
+            model->beginParagraph(level, TextDirection::LeftToRight);
             model->beginRun(CharFormat{});
             for (std::size_t at = 0; at < paragraph.size();) {
                 const std::size_t mark = paragraph.find('\n', at);
@@ -480,7 +480,7 @@ TEST(OutputFormats, NotesAreNestedListsAsTheBodyIs) {
     model->beginPresentation();
     model->beginSlide(1, false);
     model->beginTextBlock(BlockRole::Title);
-    model->beginParagraph(0);
+    model->beginParagraph(0, TextDirection::LeftToRight);
     model->text("Title");
     model->endParagraph();
     model->endTextBlock();
@@ -489,7 +489,7 @@ TEST(OutputFormats, NotesAreNestedListsAsTheBodyIs) {
         model->beginTextBlock(role);
         for (const auto& [level, text] : paragraphs) {
             const std::string shown = (role == BlockRole::Notes ? "note " : "") + text;
-            model->beginParagraph(level);
+            model->beginParagraph(level, TextDirection::LeftToRight);
             model->text(shown);
             model->endParagraph();
             expected.push_back(std::to_string(level) + " " + shown);

@@ -19,13 +19,15 @@ bool OutlineParagraph::blank() const {
     return true;
 }
 
-OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level) {
+OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level,
+                                               TextDirection direction) {
     if (spare_.empty()) {
-        into.push_back({level, {}});
+        into.push_back({level, direction, {}});
     } else {
         into.push_back(std::move(spare_.back()));
         spare_.pop_back();
         into.back().level = level;
+        into.back().direction = direction;
     }
     return into.back();
 }
@@ -39,6 +41,7 @@ void SlideCollector::beginSlide(int number, bool hidden) {
         paragraphs->clear();
     }
     slide_.title.runs.clear();
+    slide_.title.direction = TextDirection::LeftToRight;
     slide_.number = number;
     slide_.hidden = hidden;
     paragraph_ = nullptr;
@@ -53,31 +56,32 @@ void SlideCollector::endSlide() {
 
 void SlideCollector::beginTextBlock(BlockRole role) { role_ = role; }
 
-void SlideCollector::beginParagraph(int level) {
+void SlideCollector::beginParagraph(int level, TextDirection direction) {
     inRun_ = false;
     if (role_ == BlockRole::Notes) {
-        paragraph_ = &newParagraph(slide_.notes, std::max(level, 1));
+        paragraph_ = &newParagraph(slide_.notes, std::max(level, 1), direction);
         return;
     }
     if (role_ == BlockRole::Title && slide_.body.empty()) {
         // Title paragraphs before any body text make one heading.
         if (titleStarted_) slide_.title.runs.push_back({CharFormat{}, "\n"});
+        else slide_.title.direction = direction;
         titleStarted_ = true;
         paragraph_ = &slide_.title;
         paragraph_->level = 0;
         return;
     }
-    paragraph_ = &newParagraph(slide_.body, role_ == BlockRole::Title ? 1 : std::max(level, 1));
+    paragraph_ = &newParagraph(slide_.body, role_ == BlockRole::Title ? 1 : std::max(level, 1), direction);
 }
 
 void SlideCollector::beginRun(const CharFormat& format) {
-    if (!paragraph_) beginParagraph(1);
+    if (!paragraph_) beginParagraph(1, TextDirection::LeftToRight);
     paragraph_->runs.push_back({format, {}});
     inRun_ = true;
 }
 
 OutlineRun& SlideCollector::run() {
-    if (!paragraph_) beginParagraph(1);
+    if (!paragraph_) beginParagraph(1, TextDirection::LeftToRight);
     if (!inRun_ || paragraph_->runs.empty()) {
         paragraph_->runs.push_back({CharFormat{}, {}});
         inRun_ = true;

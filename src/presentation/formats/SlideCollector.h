@@ -18,6 +18,7 @@ struct OutlineRun {
 };
 struct OutlineParagraph {
     int level = 1;  // 1..8; 0 for the title
+    TextDirection direction = TextDirection::LeftToRight;  // the title's: its first paragraph's
     std::vector<OutlineRun> runs;
     bool empty() const;
     // True when the paragraph shows nothing: no text but blanks, tabs and
@@ -46,23 +47,27 @@ public:
     void endSlide() override;
     void beginTextBlock(BlockRole role) override;
     void endTextBlock() override {}
-    void beginParagraph(int level) override;
+    void beginParagraph(int level, TextDirection direction) override;
     void endParagraph() override {}
     void beginRun(const CharFormat& format) override;
     void endRun() override { inRun_ = false; }
     void text(std::string_view utf8) override;
     void tab() override;
     void lineBreak() override;
+    void language(std::string_view tag) override { language_ = tag; }
 
 protected:
     virtual void writeSlide(const OutlineSlide& slide) = 0;
+    // The presentation's language as its reader named it; empty when it did
+    // not. Known at endPresentation.
+    const std::string& presentationLanguage() const { return language_; }
 
 private:
     OutlineRun& run();
     // A paragraph at the end of `into`, made from one of an earlier slide
     // where there is one: its runs keep their room, so a deck of thousands
     // of slides does not allocate for every paragraph anew.
-    OutlineParagraph& newParagraph(std::vector<OutlineParagraph>& into, int level);
+    OutlineParagraph& newParagraph(std::vector<OutlineParagraph>& into, int level, TextDirection direction);
     std::vector<OutlineParagraph> spare_;
 
     OutlineSlide slide_;
@@ -70,6 +75,7 @@ private:
     BlockRole role_ = BlockRole::Body;
     bool titleStarted_ = false;
     bool inRun_ = false;
+    std::string language_;
 };
 
 }  // namespace sw::pres
