@@ -300,6 +300,87 @@ TEST(OutputFormats, HtmlFontNamesAreEscapedForCssAndHtml) {
     }
 }
 
+// The page holds what tidy asks for and nothing it would trim: the
+// presentation's language when the reader named one (else no lang at all),
+// dir="rtl" on right-to-left paragraphs, and no element without text (empty
+// or blank paragraphs, runs of blanks in elements of their own).
+TEST(OutputFormats, HtmlHasDirectionAndLanguageAndNoEmptyElements) {
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    CharFormat plain, bold, other;
+    bold.bold = true;
+    other.font = "Other";
+    const auto rtl = TextDirection::RightToLeft, ltr = TextDirection::LeftToRight;
+    for (const std::string language : {"he-IL", ""}) {
+        SCOPED_TRACE(language);
+        auto model = std::make_unique<OutlineModel>();
+        const auto para = [&](int level, TextDirection direction,
+                              std::initializer_list<std::pair<CharFormat, std::string>> runs) {
+            model->beginParagraph(level, direction);
+            for (const auto& [format, text] : runs) {
+                model->beginRun(format);
+                if (text == "\n") model->lineBreak();
+                else model->text(text);
+                model->endRun();
+            }
+            model->endParagraph();
+        };
+        model->beginPresentation();
+        model->beginSlide(1, false);
+        model->beginTextBlock(BlockRole::Title);
+        para(0, rtl, {{plain, hebrew}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Body);
+        para(1, rtl, {{plain, hebrew}, {bold, " "}, {other, "  "}, {bold, "\n"}, {plain, hebrew}});
+        para(1, ltr, {});
+        para(2, ltr, {{bold, "  "}, {plain, "\t"}});
+        para(2, ltr, {{plain, "Hello"}});
+        para(1, ltr, {{plain, "\n"}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Notes);
+        para(1, ltr, {});
+        para(1, ltr, {{plain, " "}});
+        para(2, rtl, {{plain, hebrew}});
+        model->endTextBlock();
+        model->endSlide();
+        model->beginSlide(2, false);
+        model->beginTextBlock(BlockRole::Title);
+        para(0, ltr, {{plain, " "}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Body);
+        para(1, ltr, {{plain, " "}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Notes);
+        para(1, ltr, {});
+        model->endTextBlock();
+        model->endSlide();
+        if (!language.empty()) model->language(language);
+        model->endPresentation();
+        OpenedPresentation opened(std::move(model), false);
+        test::TempDir dir;
+        const fs::path page = dir.path() / "t.html";
+        opened.saveAs(page, OutputFormat::Html);
+        const std::string html = test::readFile(page);
+        int rc = 0;
+        const std::string tidy = test::runCommand("timeout -k 5 60 tidy -q -e " + quote(page) + " 2>&1", rc);
+        EXPECT_EQ(tidy, "") << html;
+        EXPECT_EQ(rc, 0);
+        EXPECT_NE(html.find(language.empty() ? "<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                             : "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"he-IL\">"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("<h1 dir=\"rtl\">" + hebrew + "</h1>"), std::string::npos) << html;
+        // Blanks keep no formatting of their own.
+        EXPECT_NE(html.find("<li dir=\"rtl\">" + hebrew + "   <br/>" + hebrew + "<ul>\n<li>Hello</li></ul>"), std::string::npos)
+            << html;
+        EXPECT_NE(html.find("<aside class=\"notes\">\n<ul>\n<li class=\"gap\"><ul>\n<li dir=\"rtl\">" + hebrew + "</li>"),
+                  std::string::npos)
+            << html;
+        EXPECT_EQ(html.find("<section id=\"slide-2\">\n</section>"), html.find("<section id=\"slide-2\">")) << html;
+        const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(page) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << xml;
+    }
+}
+
 TEST(OutputFormats, JsonFollowsTheSchema) {
     test::TempDir dir;
     const auto opened = scripted();
@@ -570,6 +651,18 @@ TEST(OutputFormats, TheCorpusReadsBackAsItsRtf) {
             " 2>&1; json=$?; wait $reader; exit $(( $? | json ))",
         rc);
     EXPECT_EQ(rc, 0) << ran;
+
+    // tidy finds nothing to warn of in any page: no element without text,
+    // the deck's language or no lang attribute at all.
+    const std::string tidy = test::runCommand("cd " + quote(out.path()) +
+                                                  " && for f in *.html; do timeout -k 5 60 tidy -q -e \"$f\" 2>&1 | "
+                                                  "sed \"s|^|$f: |\"; done",
+                                              rc);
+    for (const std::string& line : splitLines(tidy)) {
+        const std::size_t deck = std::stoul(line);  // "12.html: line 9 column 1 - Warning: ..."
+        ADD_FAILURE() << "tidy on the HTML of " << (deck < decks.size() ? decks[deck].second : "?") << ": "
+                      << line.substr(line.find(' ') + 1);
+    }
 
     int same[5] = {};
     for (const auto& [stem, name] : decks) {

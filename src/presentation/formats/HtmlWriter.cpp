@@ -62,6 +62,7 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     std::string& out = body_;
     out += '<';
     out += element;
+    if (p.direction == TextDirection::RightToLeft) out += " dir=\"rtl\"";
     if (base) {
         const std::string style = styleOf(*base, nullptr);
         if (!style.empty()) {
@@ -75,23 +76,28 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
         if (r.text.empty()) continue;
         const CharFormat& f = r.format;
         std::string open, close;
+        // Blanks and breaks show no formatting: they go without elements of
+        // their own, which would hold no text.
+        const bool blank = r.text.find_first_not_of(" \t\n") == std::string::npos;
         const auto tag = [&](const char* name) {
             open += std::string("<") + name + ">";
             close.insert(0, std::string("</") + name + ">");
         };
-        const std::string style = styleOf(f, base);
+        const std::string style = blank ? std::string() : styleOf(f, base);
         if (!style.empty()) {
             open += "<span style=\"";
             appendEscaped(open, style);
             open += "\">";
             close.insert(0, "</span>");
         }
-        if (f.bold) tag("b");
-        if (f.italic) tag("i");
-        if (f.underline != Underline::None) tag("u");
-        if (f.strike) tag("s");
-        if (f.baseline == Baseline::Super) tag("sup");
-        if (f.baseline == Baseline::Sub) tag("sub");
+        if (!blank) {
+            if (f.bold) tag("b");
+            if (f.italic) tag("i");
+            if (f.underline != Underline::None) tag("u");
+            if (f.strike) tag("s");
+            if (f.baseline == Baseline::Super) tag("sup");
+            if (f.baseline == Baseline::Sub) tag("sub");
+        }
         out += open;
         std::size_t from = 0;
         for (std::size_t k = 0; k <= r.text.size(); ++k) {
@@ -110,10 +116,12 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
 void HtmlWriter::appendList(const std::vector<OutlineParagraph>& paragraphs) {
     // Nested lists at the paragraphs' real levels: a list one level deeper
     // opens inside the item before it (or inside an item of its own when
-    // there is none at that level).
+    // there is none at that level). A paragraph that shows nothing is left
+    // out: an empty item says nothing.
     int depth = 0;
     bool itemOpen[10] = {};
     for (const OutlineParagraph& p : paragraphs) {
+        if (p.blank()) continue;
         const int level = std::clamp(p.level, 1, 9);
         while (depth > level) {
             if (itemOpen[depth]) body_ += "</li>";
@@ -151,12 +159,12 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
     body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
     if (slide.hidden) body_ += " class=\"hidden\"";
     body_ += ">\n";
-    if (!slide.title.empty()) {
+    if (!slide.title.blank()) {
         appendParagraph(slide.title, "h1");
         body_ += '\n';
     }
     appendList(slide.body);
-    if (!slide.notes.empty()) {
+    if (std::any_of(slide.notes.begin(), slide.notes.end(), [](const OutlineParagraph& p) { return !p.blank(); })) {
         body_ += "<aside class=\"notes\">\n";
         appendList(slide.notes);
         body_ += "</aside>\n";
@@ -167,7 +175,15 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
 void HtmlWriter::endPresentation() {
     const bool hasTitle = title_.find_first_not_of(' ') != std::string::npos;
     // Polyglot markup: HTML5 that is well-formed XML too.
-    out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+    out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"";
+    // The language when the presentation names it; no lang attribute at all
+    // when it does not, since an empty one claims an unknown language.
+    if (!presentationLanguage().empty()) {
+        out_ += " lang=\"";
+        appendEscaped(out_, presentationLanguage());
+        out_ += '"';
+    }
+    out_ += ">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
     appendEscaped(out_, hasTitle ? title_ : fileName_);
     out_ += "</title>\n</head>\n<body>\n";
     out_ += body_;

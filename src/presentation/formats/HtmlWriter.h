@@ -11,8 +11,10 @@ namespace sw::pres {
 // real levels; runs as <b>, <i>, <u>, <s>, <sup>, <sub>, with a style for
 // the font, size and colour where they differ from the paragraph's first
 // run (whose own go on the paragraph); notes in <aside class="notes">,
-// nested as the body is.
-// No scripts and nothing from elsewhere.
+// nested as the body is. Right-to-left paragraphs have dir="rtl", the page
+// the presentation's language as its lang (no lang when there is none);
+// paragraphs, and the elements of runs, that would show no text are left
+// out. No scripts and nothing from elsewhere.
 class HtmlWriter final : public SlideCollector {
 public:
     HtmlWriter(std::string& out, std::string fileName) : out_(out), fileName_(std::move(fileName)) {}
