@@ -365,7 +365,8 @@ TEST(OutputFormats, HtmlHasDirectionAndLanguageAndNoEmptyElements) {
         EXPECT_EQ(tidy, "") << html;
         EXPECT_EQ(rc, 0);
         EXPECT_NE(html.find(language.empty() ? "<html xmlns=\"http://www.w3.org/1999/xhtml\">"
-                                             : "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"he-IL\">"),
+                                             : "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"he-IL\" "
+                                               "xml:lang=\"he-IL\">"),
                   std::string::npos)
             << html;
         EXPECT_NE(html.find("<h1 dir=\"rtl\">" + hebrew + "</h1>"), std::string::npos) << html;

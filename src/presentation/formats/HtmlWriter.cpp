@@ -176,12 +176,15 @@ void HtmlWriter::endPresentation() {
     const bool hasTitle = title_.find_first_not_of(' ') != std::string::npos;
     // Polyglot markup: HTML5 that is well-formed XML too.
     out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"";
-    // The language when the presentation names it; no lang attribute at all
-    // when it does not, since an empty one claims an unknown language.
+    // The language when the presentation names it, for HTML and XML readers
+    // alike; no lang attribute at all when it does not, since an empty one
+    // claims an unknown language.
     if (!presentationLanguage().empty()) {
-        out_ += " lang=\"";
-        appendEscaped(out_, presentationLanguage());
-        out_ += '"';
+        for (const char* attribute : {" lang=\"", " xml:lang=\""}) {
+            out_ += attribute;
+            appendEscaped(out_, presentationLanguage());
+            out_ += '"';
+        }
     }
     out_ += ">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
     appendEscaped(out_, hasTitle ? title_ : fileName_);
