@@ -164,7 +164,7 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
         body_ += '\n';
     }
     appendList(slide.body);
-    if (std::any_of(slide.notes.begin(), slide.notes.end(), [](const OutlineParagraph& p) { return !p.blank(); })) {
+    if (showsText(slide.notes)) {
         body_ += "<aside class=\"notes\">\n";
         appendList(slide.notes);
         body_ += "</aside>\n";

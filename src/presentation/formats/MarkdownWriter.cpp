@@ -209,10 +209,6 @@ void MarkdownWriter::appendInline(const OutlineParagraph& paragraph, const std::
     }
 }
 
-bool MarkdownWriter::showsText(const std::vector<OutlineParagraph>& paragraphs) {
-    return std::any_of(paragraphs.begin(), paragraphs.end(), [](const OutlineParagraph& p) { return !p.blank(); });
-}
-
 void MarkdownWriter::appendList(const std::vector<OutlineParagraph>& paragraphs, const std::string& prefix) {
     int previous = -1;
     for (const OutlineParagraph& p : paragraphs) {

@@ -32,7 +32,6 @@ private:
     // The paragraphs as a nested bullet list, each line after `prefix` (the
     // quote's marker for the notes).
     void appendList(const std::vector<OutlineParagraph>& paragraphs, const std::string& prefix);
-    static bool showsText(const std::vector<OutlineParagraph>& paragraphs);
     std::string& out_;
     bool first_ = true;
 };

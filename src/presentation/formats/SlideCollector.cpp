@@ -19,6 +19,10 @@ bool OutlineParagraph::blank() const {
     return true;
 }
 
+bool showsText(const std::vector<OutlineParagraph>& paragraphs) {
+    return std::any_of(paragraphs.begin(), paragraphs.end(), [](const OutlineParagraph& p) { return !p.blank(); });
+}
+
 OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level,
                                                TextDirection direction) {
     if (spare_.empty()) {

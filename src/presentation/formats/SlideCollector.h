@@ -25,6 +25,8 @@ struct OutlineParagraph {
     // line breaks, if any.
     bool blank() const;
 };
+// True when some paragraph is not blank.
+bool showsText(const std::vector<OutlineParagraph>& paragraphs);
 struct OutlineSlide {
     int number = 0;
     bool hidden = false;
