@@ -72,6 +72,8 @@ std::string FileUrlToPath(std::string_view Text) {
     refuseHost(Text, PercentDecoded(host));
 }
 
+std::string FileUrlOfPath(std::string_view Path) { return "file://" + PercentEncoded(Path, "/"); }
+
 bool IsWebAddress(std::string_view Text) {
     const auto startsWith = [&](std::string_view prefix) {
         return Text.size() >= prefix.size() && SameText(Text.substr(0, prefix.size()), prefix);

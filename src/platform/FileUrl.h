@@ -20,6 +20,12 @@ public:
 // throws RemoteFileUrl naming the address and the host.
 std::string FileUrlToPath(std::string_view Text);
 
+// A "file:" address for an absolute local path (RFC 8089): "file://" and the
+// path with every byte outside the unreserved characters and "/" as "%XX"
+// ("/in/a b#1?.ppt" gives "file:///in/a%20b%231%3F.ppt"); FileUrlToPath
+// turns it back into the path.
+std::string FileUrlOfPath(std::string_view Path);
+
 // Whether Text is a web address: it begins with "http://" or "https://",
 // letter case aside. A local path that merely holds those letters
 // ("/srv/httpdocs/...") is not one.

@@ -17,4 +17,10 @@ char32_t DecodeUtf8(std::string_view utf8, std::size_t& pos);
 // Whether every sequence of the text is UTF-8.
 bool IsValidUtf8(std::string_view utf8);
 
+// Unicode's control characters (general category Cc): C0, DEL and C1.
+constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// The noncharacters: U+FDD0 to U+FDEF and the last two code points of every
+// plane (U+FFFE, U+FFFF, U+1FFFE...), never meant for interchange.
+constexpr bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
 }  // namespace sw::platform

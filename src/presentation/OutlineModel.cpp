@@ -18,7 +18,10 @@ void OutlineModel::beginTextBlock(BlockRole role) {
     push(role == BlockRole::Title ? Op::BeginTitle : role == BlockRole::Notes ? Op::BeginNotes : Op::BeginBody);
 }
 void OutlineModel::endTextBlock() { push(Op::EndTextBlock); }
-void OutlineModel::beginParagraph(int level) { push(Op::BeginParagraph, static_cast<std::uint32_t>(level)); }
+void OutlineModel::beginParagraph(int level, TextDirection direction) {
+    push(direction == TextDirection::RightToLeft ? Op::BeginRightToLeftParagraph : Op::BeginParagraph,
+         static_cast<std::uint32_t>(level));
+}
 void OutlineModel::endParagraph() { push(Op::EndParagraph); }
 void OutlineModel::beginRun(const CharFormat& format) { push(Op::BeginRun, formatIndex(format)); }
 void OutlineModel::endRun() { push(Op::EndRun); }
@@ -45,6 +48,12 @@ void OutlineModel::text(std::string_view utf8) {
         push(Op::Text, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(utf8.size()));
     }
     texts_.append(utf8);
+}
+
+void OutlineModel::language(std::string_view tag) {
+    count(tag.size());
+    push(Op::Language, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(tag.size()));
+    texts_.append(tag);
 }
 
 std::uint32_t OutlineModel::formatIndex(const CharFormat& format) {
@@ -80,13 +89,17 @@ void OutlineModel::replay(OutlineSink& sink) const {
         case Op::BeginBody: sink.beginTextBlock(BlockRole::Body); break;
         case Op::BeginNotes: sink.beginTextBlock(BlockRole::Notes); break;
         case Op::EndTextBlock: sink.endTextBlock(); break;
-        case Op::BeginParagraph: sink.beginParagraph(static_cast<int>(e.a)); break;
+        case Op::BeginParagraph: sink.beginParagraph(static_cast<int>(e.a), TextDirection::LeftToRight); break;
+        case Op::BeginRightToLeftParagraph:
+            sink.beginParagraph(static_cast<int>(e.a), TextDirection::RightToLeft);
+            break;
         case Op::EndParagraph: sink.endParagraph(); break;
         case Op::BeginRun: sink.beginRun(formats_[e.a]); break;
         case Op::EndRun: sink.endRun(); break;
         case Op::Text: sink.text(std::string_view(texts_).substr(e.a, e.b)); break;
         case Op::Tab: sink.tab(); break;
         case Op::LineBreak: sink.lineBreak(); break;
+        case Op::Language: sink.language(std::string_view(texts_).substr(e.a, e.b)); break;
         }
     }
 }

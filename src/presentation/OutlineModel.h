@@ -54,23 +54,24 @@ public:
     void endSlide() override;
     void beginTextBlock(BlockRole role) override;
     void endTextBlock() override;
-    void beginParagraph(int level) override;
+    void beginParagraph(int level, TextDirection direction) override;
     void endParagraph() override;
     void beginRun(const CharFormat& format) override;
     void endRun() override;
     void text(std::string_view utf8) override;
     void tab() override;
     void lineBreak() override;
+    void language(std::string_view tag) override;
 
 private:
     enum class Op : std::uint8_t {
         BeginPresentation, EndPresentation, BeginSlide, BeginHiddenSlide, EndSlide,
-        BeginTitle, BeginBody, BeginNotes, EndTextBlock, BeginParagraph, EndParagraph,
-        BeginRun, EndRun, Text, Tab, LineBreak,
+        BeginTitle, BeginBody, BeginNotes, EndTextBlock, BeginParagraph, BeginRightToLeftParagraph, EndParagraph,
+        BeginRun, EndRun, Text, Tab, LineBreak, Language,
     };
     struct Event {
         Op op;
-        std::uint32_t a = 0;  // slide number, level, format index or text offset
+        std::uint32_t a = 0;  // slide number, level, format index or text offset (of a text or language)
         std::uint32_t b = 0;  // text length
     };
     void push(Op op, std::uint32_t a = 0, std::uint32_t b = 0) {

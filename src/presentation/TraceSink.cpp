@@ -22,8 +22,8 @@ void TraceSink::beginTextBlock(BlockRole role) {
     ++depth_;
 }
 void TraceSink::endTextBlock() { --depth_; }
-void TraceSink::beginParagraph(int level) {
-    line("para " + std::to_string(level));
+void TraceSink::beginParagraph(int level, TextDirection direction) {
+    line("para " + std::to_string(level) + (direction == TextDirection::RightToLeft ? " rtl" : ""));
     ++depth_;
 }
 void TraceSink::endParagraph() { --depth_; }
@@ -50,5 +50,6 @@ void TraceSink::endRun() { --depth_; }
 void TraceSink::text(std::string_view utf8) { line("text \"" + std::string(utf8) + "\""); }
 void TraceSink::tab() { line("tab"); }
 void TraceSink::lineBreak() { line("br"); }
+void TraceSink::language(std::string_view tag) { line("language " + std::string(tag)); }
 
 }  // namespace sw::pres

@@ -13,7 +13,9 @@ namespace sw::pres {
 //   run b i sz=36 font=Arial color=FF0000
 //   text "Hello"
 //   tab / br
-// Lines of nested events are indented by two blanks a level.
+// A right-to-left paragraph is "para 1 rtl"; the presentation's language
+// is "language en-US". Lines of nested events are indented by two blanks a
+// level.
 class TraceSink final : public OutlineSink {
 public:
     const std::string& str() const { return out_; }
@@ -24,13 +26,14 @@ public:
     void endSlide() override;
     void beginTextBlock(BlockRole role) override;
     void endTextBlock() override;
-    void beginParagraph(int level) override;
+    void beginParagraph(int level, TextDirection direction) override;
     void endParagraph() override;
     void beginRun(const CharFormat& format) override;
     void endRun() override;
     void text(std::string_view utf8) override;
     void tab() override;
     void lineBreak() override;
+    void language(std::string_view tag) override;
 
 private:
     void line(const std::string& s);
@@ -47,13 +50,14 @@ public:
     void endSlide() override {}
     void beginTextBlock(BlockRole) override {}
     void endTextBlock() override {}
-    void beginParagraph(int) override {}
+    void beginParagraph(int, TextDirection) override {}
     void endParagraph() override {}
     void beginRun(const CharFormat&) override {}
     void endRun() override {}
     void text(std::string_view) override {}
     void tab() override {}
     void lineBreak() override {}
+    void language(std::string_view) override {}
 };
 
 // Counts slides and text bytes: enough to tell an empty result from a real
@@ -68,13 +72,14 @@ public:
     void endSlide() override {}
     void beginTextBlock(BlockRole) override {}
     void endTextBlock() override {}
-    void beginParagraph(int) override {}
+    void beginParagraph(int, TextDirection) override {}
     void endParagraph() override {}
     void beginRun(const CharFormat&) override {}
     void endRun() override {}
     void text(std::string_view utf8) override { textBytes += utf8.size(); }
     void tab() override {}
     void lineBreak() override {}
+    void language(std::string_view) override {}
 };
 
 // The plain text of the trace: paragraphs as lines "<level>: text", tabs as
@@ -88,13 +93,14 @@ public:
     void endSlide() override {}
     void beginTextBlock(BlockRole) override {}
     void endTextBlock() override {}
-    void beginParagraph(int level) override { out_ += std::to_string(level) + ": "; }
+    void beginParagraph(int level, TextDirection) override { out_ += std::to_string(level) + ": "; }
     void endParagraph() override { out_ += '\n'; }
     void beginRun(const CharFormat&) override {}
     void endRun() override {}
     void text(std::string_view utf8) override { out_ += utf8; }
     void tab() override { out_ += '\t'; }
     void lineBreak() override { out_ += "\\n"; }
+    void language(std::string_view) override {}
 
 private:
     std::string out_;

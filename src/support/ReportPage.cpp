@@ -11,10 +11,14 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileUrl.h"
+#include "platform/HtmlText.h"
 #include "platform/Paths.h"
-#include "support/HtmlText.h"
 
 namespace sw::support {
+
+using sw::platform::FileUrlOfPath;
+using sw::platform::HtmlEscaped;
 
 namespace {
 

@@ -49,3 +49,17 @@ TEST(PercentEncoded, KeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(sw::platform::PercentEncoded("a b\r\nc&d=e#f/%\xC3\xA9"), "a%20b%0D%0Ac%26d%3De%23f%2F%25%C3%A9");
     EXPECT_EQ(sw::platform::PercentDecoded(sw::platform::PercentEncoded("x\ny%zz")), "x\ny%zz");
 }
+
+TEST(FileUrlOfPath, EncodesThePathAndLeadsBackToIt) {
+    const struct { std::string path, url; } cases[] = {
+        {"/in/deck.pptx", "file:///in/deck.pptx"},
+        {"/in/a b#1?.ppt", "file:///in/a%20b%231%3F.ppt"},
+        {"/in/100%&x=1;\"q\".ppt", "file:///in/100%25%26x%3D1%3B%22q%22.ppt"},
+        {"/in/line\nbreak/caf\xC3\xA9.ppt", "file:///in/line%0Abreak/caf%C3%A9.ppt"},
+        {"/out/", "file:///out/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sw::platform::FileUrlOfPath(c.path), c.url);
+        EXPECT_EQ(sw::platform::FileUrlToPath(sw::platform::FileUrlOfPath(c.path)), c.path);
+    }
+}

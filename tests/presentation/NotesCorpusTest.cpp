@@ -34,7 +34,7 @@ public:
         if (inNotes_) ++notesBlocks_[slide_];
     }
     void endTextBlock() override { inNotes_ = false; }
-    void beginParagraph(int level) override { out() += std::to_string(level) + ": "; }
+    void beginParagraph(int level, TextDirection) override { out() += std::to_string(level) + ": "; }
     void endParagraph() override { out() += '\n'; }
     void beginRun(const CharFormat& f) override { bold_ = f.bold; }
     void endRun() override {}
@@ -44,6 +44,7 @@ public:
     }
     void tab() override { out() += "\\t"; }
     void lineBreak() override { out() += "\\n"; }
+    void language(std::string_view) override {}
 
     int notesBlocksOf(int slide) const { return notesBlocks_.count(slide) ? notesBlocks_.at(slide) : 0; }
 

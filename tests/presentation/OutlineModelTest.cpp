@@ -16,7 +16,7 @@ void emit(OutlineSink& s) {
     s.beginPresentation();
     s.beginSlide(1, false);
     s.beginTextBlock(BlockRole::Title);
-    s.beginParagraph(0);
+    s.beginParagraph(0, TextDirection::LeftToRight);
     s.beginRun(bold);
     s.text("Hel");
     s.text("lo");
@@ -28,7 +28,7 @@ void emit(OutlineSink& s) {
     s.endSlide();
     s.beginSlide(2, true);
     s.beginTextBlock(BlockRole::Body);
-    s.beginParagraph(3);
+    s.beginParagraph(3, TextDirection::RightToLeft);
     s.beginRun({});
     s.text("x");
     s.endRun();
@@ -37,6 +37,7 @@ void emit(OutlineSink& s) {
     s.endParagraph();
     s.endTextBlock();
     s.endSlide();
+    s.language("he-IL");
     s.endPresentation();
 }
 
@@ -77,7 +78,7 @@ TEST(OutlineModel, ManyDistinctFormatsAreReplayedExactly) {
         s.beginPresentation();
         s.beginSlide(1, false);
         s.beginTextBlock(BlockRole::Body);
-        s.beginParagraph(1);
+        s.beginParagraph(1, TextDirection::LeftToRight);
         for (std::size_t pass = 0; pass < 3; ++pass)
             for (std::size_t i = 0; i < formats.size(); ++i) {
                 s.beginRun(formats[pass == 1 ? formats.size() - 1 - i : (i * 7 + pass) % formats.size()]);
@@ -104,7 +105,7 @@ TEST(OutlineModel, BlankTextDoesNotCountAsText) {
     model.beginPresentation();
     model.beginSlide(1, false);
     model.beginTextBlock(BlockRole::Title);
-    model.beginParagraph(0);
+    model.beginParagraph(0, TextDirection::LeftToRight);
     model.beginRun({});
     model.text("   ");
     model.endRun();

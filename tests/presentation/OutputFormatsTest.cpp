@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "RtfReaders.h"
 #include "TempDir.h"
+#include "platform/Utf8.h"
 #include "presentation/EngineError.h"
 #include "presentation/OutlineModel.h"
 #include "presentation/PresentationEngine.h"
@@ -86,7 +88,7 @@ std::unique_ptr<OpenedPresentation> scripted() {
     red.sizeHalfPoints = 28;
     red.font = "Georgia";
     auto para = [&](int level, std::initializer_list<std::pair<CharFormat, std::string>> runs) {
-        model->beginParagraph(level);
+        model->beginParagraph(level, TextDirection::LeftToRight);
         for (const auto& [format, text] : runs) {
             model->beginRun(format);
             for (std::size_t at = 0; at < text.size();) {
@@ -162,13 +164,11 @@ TEST(OutputFormats, PlainTextAndMarkdownOfAScriptedOutline) {
               "  - Europe\tfirst\n"
               "    - deep\\\n"
               "      and broken\n"
-              "-\n"
               "\n"
               "*Notes:*\n"
               "\n"
-              "> Say hello\n"
-              ">\n"
-              "> **then \\<this\\> \\& that**\n"
+              "> - Say hello\n"
+              ">   - **then \\<this\\> \\& that**\n"
               "\n"
               "<!-- slide 2 -->\n"
               "\n"
@@ -185,12 +185,14 @@ TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
     EXPECT_NE(html.find("<section id=\"slide-2\" class=\"hidden\">"), std::string::npos);
     EXPECT_NE(html.find("<h1>Quarterly<br/>review</h1>"), std::string::npos);
     // Level 4 below level 2: two lists deeper, through an item of its own.
-    EXPECT_NE(html.find("<li style=\"font-family: 'Georgia'; font-size: 14pt; color: #C00000;\">Europe\tfirst"
+    EXPECT_NE(html.find("<li style=\"font-family: &#39;Georgia&#39;; font-size: 14pt; color: #C00000;\">Europe\tfirst"
                         "<ul>\n<li class=\"gap\"><ul>\n<li>deep<br/>and broken</li></ul>\n"),
               std::string::npos)
         << html;
-    EXPECT_NE(html.find("<aside class=\"notes\">\n<p>Say hello</p>\n<p><b>then &lt;this&gt; &amp; that</b></p>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<aside class=\"notes\">\n<ul>\n<li>Say hello<ul>\n<li><b>then &lt;this&gt; &amp; that</b></li></ul>\n"
+                        "</li></ul>\n</aside>"),
+              std::string::npos)
+        << html;
     EXPECT_EQ(html.find("<script"), std::string::npos);
     // Well-formed as XML too, and nothing but HTML5's own elements unknown
     // to libxml2's HTML 4 parser.
@@ -206,6 +208,178 @@ TEST(OutputFormats, HtmlIsValidAndNestsTheRealLevels) {
     const std::string tidy = test::runCommand("tidy -e -q " + quote(dir.path() / "q1.html") + " 2>&1", rc);
     EXPECT_EQ(tidy.find("Error"), std::string::npos) << tidy;
     EXPECT_LT(rc, 2) << tidy;  // 1: warnings only
+}
+
+// What an XML reader finds at an XPath in a written page (its namespace
+// aside: elements are matched by local-name()).
+std::string xpathString(const fs::path& file, const std::string& xpath) {
+    int rc = 0;
+    const std::string out = test::runCommand("timeout -k 5 60 xmllint --xpath " + quote(xpath) + " " + quote(file) + " 2>&1", rc);
+    EXPECT_EQ(rc, 0) << out;
+    return out;
+}
+
+// The value of the CSS string that opens with the quote at `at`, its escapes
+// decoded as CSS decodes them, and where the string ends (after its closing
+// quote; npos when it is not closed).
+std::pair<std::string, std::size_t> cssString(const std::string& css, std::size_t at) {
+    std::string value;
+    const char quote = css.at(at);
+    std::size_t k = at + 1;
+    for (; k < css.size() && css[k] != quote; ++k) {
+        if (css[k] != '\\') {
+            value += css[k];
+            continue;
+        }
+        std::size_t hex = 0;
+        while (hex < 6 && k + 1 + hex < css.size() && std::isxdigit(static_cast<unsigned char>(css[k + 1 + hex]))) ++hex;
+        if (hex == 0) {
+            value += css.at(++k);
+            continue;
+        }
+        platform::AppendUtf8(value, static_cast<char32_t>(std::stoul(css.substr(k + 1, hex), nullptr, 16)));
+        k += hex;
+        if (k + 1 < css.size() && css[k + 1] == ' ') ++k;
+    }
+    return {value, k < css.size() ? k + 1 : std::string::npos};
+}
+
+// A font's name goes into a CSS string inside a style attribute: whatever
+// it holds, the page stays well-formed and CSS reads back the whole name.
+TEST(OutputFormats, HtmlFontNamesAreEscapedForCssAndHtml) {
+    const std::string fonts[] = {"O'Neil \"Sans\" <b> & Co", "Back\\slash; x: y", "Plain"};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Body);
+    for (const std::string& font : fonts) {
+        CharFormat first, second;
+        first.font = font;
+        second.font = "Other";
+        model->beginParagraph(1, TextDirection::LeftToRight);
+        model->beginRun(first);
+        model->text("first");
+        model->endRun();
+        model->beginRun(second);
+        model->text("second");
+        model->endRun();
+        model->endParagraph();
+        // The same font on a run of its own, after one in another font.
+        model->beginParagraph(1, TextDirection::LeftToRight);
+        model->beginRun(second);
+        model->text("second");
+        model->endRun();
+        model->beginRun(first);
+        model->text("first");
+        model->endRun();
+        model->endParagraph();
+    }
+    model->endTextBlock();
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    const fs::path page = dir.path() / "fonts.html";
+    opened.saveAs(page, OutputFormat::Html);
+    int rc = 0;
+    const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(page) + " 2>&1", rc);
+    ASSERT_EQ(rc, 0) << xml << test::readFile(page);
+    for (std::size_t k = 0; k < std::size(fonts); ++k) {
+        SCOPED_TRACE(fonts[k]);
+        const std::string item = "(//*[local-name()='li'])[" + std::to_string(2 * k + 1) + "]";
+        const std::string span = "(//*[local-name()='li'])[" + std::to_string(2 * k + 2) + "]/*[local-name()='span']";
+        for (const std::string& style : {xpathString(page, "string(" + item + "/@style)"),
+                                         xpathString(page, "string(" + span + "/@style)")}) {
+            const std::size_t family = style.find("font-family: ");
+            ASSERT_NE(family, std::string::npos) << style;
+            const auto [name, end] = cssString(style, family + 13);
+            EXPECT_EQ(name, fonts[k]) << style;
+            // Nothing of the name is left outside its string.
+            EXPECT_TRUE(end == style.size() || style.compare(end, 1, ";") == 0) << style;
+        }
+    }
+}
+
+// The page holds what tidy asks for and nothing it would trim: the
+// presentation's language when the reader named one (else no lang at all),
+// dir="rtl" on right-to-left paragraphs, and no element without text (empty
+// or blank paragraphs, runs of blanks in elements of their own).
+TEST(OutputFormats, HtmlHasDirectionAndLanguageAndNoEmptyElements) {
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    CharFormat plain, bold, other;
+    bold.bold = true;
+    other.font = "Other";
+    const auto rtl = TextDirection::RightToLeft, ltr = TextDirection::LeftToRight;
+    for (const std::string language : {"he-IL", ""}) {
+        SCOPED_TRACE(language);
+        auto model = std::make_unique<OutlineModel>();
+        const auto para = [&](int level, TextDirection direction,
+                              std::initializer_list<std::pair<CharFormat, std::string>> runs) {
+            model->beginParagraph(level, direction);
+            for (const auto& [format, text] : runs) {
+                model->beginRun(format);
+                if (text == "\n") model->lineBreak();
+                else model->text(text);
+                model->endRun();
+            }
+            model->endParagraph();
+        };
+        model->beginPresentation();
+        model->beginSlide(1, false);
+        model->beginTextBlock(BlockRole::Title);
+        para(0, rtl, {{plain, hebrew}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Body);
+        para(1, rtl, {{plain, hebrew}, {bold, " "}, {other, "  "}, {bold, "\n"}, {plain, hebrew}});
+        para(1, ltr, {});
+        para(2, ltr, {{bold, "  "}, {plain, "\t"}});
+        para(2, ltr, {{plain, "Hello"}});
+        para(1, ltr, {{plain, "\n"}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Notes);
+        para(1, ltr, {});
+        para(1, ltr, {{plain, " "}});
+        para(2, rtl, {{plain, hebrew}});
+        model->endTextBlock();
+        model->endSlide();
+        model->beginSlide(2, false);
+        model->beginTextBlock(BlockRole::Title);
+        para(0, ltr, {{plain, " "}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Body);
+        para(1, ltr, {{plain, " "}});
+        model->endTextBlock();
+        model->beginTextBlock(BlockRole::Notes);
+        para(1, ltr, {});
+        model->endTextBlock();
+        model->endSlide();
+        if (!language.empty()) model->language(language);
+        model->endPresentation();
+        OpenedPresentation opened(std::move(model), false);
+        test::TempDir dir;
+        const fs::path page = dir.path() / "t.html";
+        opened.saveAs(page, OutputFormat::Html);
+        const std::string html = test::readFile(page);
+        int rc = 0;
+        const std::string tidy = test::runCommand("timeout -k 5 60 tidy -q -e " + quote(page) + " 2>&1", rc);
+        EXPECT_EQ(tidy, "") << html;
+        EXPECT_EQ(rc, 0);
+        EXPECT_NE(html.find(language.empty() ? "<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                             : "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"he-IL\" "
+                                               "xml:lang=\"he-IL\">"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("<h1 dir=\"rtl\">" + hebrew + "</h1>"), std::string::npos) << html;
+        // Blanks keep no formatting of their own.
+        EXPECT_NE(html.find("<li dir=\"rtl\">" + hebrew + "   <br/>" + hebrew + "<ul>\n<li>Hello</li></ul>"), std::string::npos)
+            << html;
+        EXPECT_NE(html.find("<aside class=\"notes\">\n<ul>\n<li class=\"gap\"><ul>\n<li dir=\"rtl\">" + hebrew + "</li>"),
+                  std::string::npos)
+            << html;
+        EXPECT_EQ(html.find("<section id=\"slide-2\">\n</section>"), html.find("<section id=\"slide-2\">")) << html;
+        const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(page) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << xml;
+    }
 }
 
 TEST(OutputFormats, JsonFollowsTheSchema) {
@@ -228,6 +402,66 @@ TEST(OutputFormats, JsonFollowsTheSchema) {
                                         "Say hello", "then <this> & that", "No title"}));
 }
 
+// A file's name is bytes, and so, against the readers' word, may be a text
+// or a font's name: every format is UTF-8 all the same, each byte that is
+// not part of UTF-8 a U+FFFD, and its readers take it (Python's json, XML).
+TEST(OutputFormats, EveryFormatIsUtf8WhateverNamesAndTextsHold) {
+    const struct { std::string name, json; } cases[] = {
+        // The name, and the source as Python's json.dumps gives it back.
+        {"bad\xFF" "byte", "bad\\ufffdbyte"},
+        {"cut\xE2\x82", "cut\\ufffd\\ufffd"},
+        {"ctl\x01\x1b[31m", "ctl\\u0001\\u001b[31m"},
+        {"del\x7F" "c1\xC2\x85", "del\\u007fc1\\u0085"},
+        {"lines\nand\rtab\t", "lines\\nand\\rtab\\t"},
+        {"non\xEF\xBF\xBF" "char", "non\\uffffchar"},
+        {"mark\"<&>'", "mark\\\"<&>'"},
+    };
+    test::TempDir dir;
+    std::string files, expected;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string& name = cases[k].name;
+        SCOPED_TRACE(name);
+        auto model = std::make_unique<OutlineModel>();
+        CharFormat format;
+        format.font = name;
+        model->beginPresentation();
+        model->beginSlide(1, false);
+        for (BlockRole role : {BlockRole::Body, BlockRole::Notes}) {
+            model->beginTextBlock(role);
+            model->beginParagraph(1, TextDirection::LeftToRight);
+            model->beginRun(format);
+            model->text(name);
+            model->endRun();
+            model->endParagraph();
+            model->endTextBlock();
+        }
+        model->endSlide();
+        model->endPresentation();
+        // No title: the page's title is the file's name.
+        OpenedPresentation opened(std::move(model), false, {}, "/decks/" + name + ".pptx");
+        const std::string stem = (dir.path() / std::to_string(k)).string();
+        for (const auto& [format, extension] : {std::pair{OutputFormat::Markdown, ".md"}, {OutputFormat::Html, ".html"},
+                                                {OutputFormat::Text, ".txt"}, {OutputFormat::Json, ".json"}}) {
+            opened.saveAs(stem + extension, format);
+            EXPECT_TRUE(platform::IsValidUtf8(test::readFile(stem + extension))) << extension;
+        }
+        int rc = 0;
+        const std::string xml = test::runCommand("timeout -k 5 60 xmllint --noout " + quote(stem + ".html") + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << xml;
+        files += " " + quote(stem + ".json");
+        expected += "\"/decks/" + cases[k].json + ".pptx\"\n";
+    }
+    int rc = 0;
+    const std::string sources = test::runCommand(
+        "timeout -k 5 60 /usr/bin/python3 -c 'import json, sys\n"
+        "for name in sys.argv[1:]:\n"
+        "    with open(name, encoding=\"utf-8\") as f: print(json.dumps(json.load(f)[\"source\"]))' " +
+            files + " 2>&1",
+        rc);
+    EXPECT_EQ(rc, 0) << sources;
+    EXPECT_EQ(sources, expected);
+}
+
 // Each text is a paragraph of its own: Markdown gives back exactly its
 // text, whatever syntax it holds, read as CommonMark and as GitHub's.
 TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
@@ -247,7 +481,7 @@ TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
     CharFormat plain, bold;
     bold.bold = true;
     for (const auto& [text, emphasised] : texts) {
-        model->beginParagraph(1);
+        model->beginParagraph(1, TextDirection::LeftToRight);
         if (emphasised) {
             model->beginRun(plain);
             model->text("x");
@@ -269,6 +503,93 @@ TEST(OutputFormats, MarkdownEscapingGivesBackTheText) {
     for (const char* reader : {"commonmark_x-smart", "gfm"}) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(pandocBlocks(reader, dir.path() / "t.md"), expected) << test::readFile(dir.path() / "t.md");
+    }
+}
+
+// A paragraph that is empty, blank or all syntax between two items of the
+// level above: no reader takes the item before it for a heading (an empty
+// item "-" under "Budget" is a setext underline), and the items keep their
+// texts. Each case is a slide of one document.
+TEST(OutputFormats, MarkdownEmptyAndBlankItemsMakeNoHeadings) {
+    const std::string between[] = {"", " ", "\t", "  \t ", "\n", " \n ", "-", "=", "***", "---", "___", "===",
+                                   "* * *", "#", "+", "1.", ">", "|", "```", "~~~", "<!--"};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    Lines expected;
+    int number = 0;
+    for (const std::string& text : between) {
+        model->beginSlide(++number, false);
+        model->beginTextBlock(BlockRole::Body);
+        for (const auto& [level, paragraph] : {std::pair{1, std::string("Budget")}, {2, text}, {1, "Hiring"}}) {
+            model->beginParagraph(level, TextDirection::LeftToRight);
+            model->beginRun(CharFormat{});
+            for (std::size_t at = 0; at < paragraph.size();) {
+                const std::size_t mark = paragraph.find('\n', at);
+                model->text(std::string_view(paragraph).substr(at, mark - at));
+                if (mark == std::string::npos) break;
+                model->lineBreak();
+                at = mark + 1;
+            }
+            model->endRun();
+            model->endParagraph();
+            if (!collapse(paragraph).empty()) expected.push_back(collapse(paragraph));
+        }
+        model->endTextBlock();
+        model->endSlide();
+    }
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    const fs::path md = dir.path() / "t.md";
+    opened.saveAs(md, OutputFormat::Markdown);
+    for (const char* reader : {"commonmark", "gfm"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(pandocBlocks(reader, md), expected) << test::readFile(md);
+        int rc = 0;
+        const std::string native =
+            test::runCommand("timeout -k 5 120 pandoc -f " + std::string(reader) + " -t native " + quote(md) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << native;
+        EXPECT_EQ(native.find("Header"), std::string::npos) << native << test::readFile(md);
+    }
+}
+
+// Notes keep their levels as the body does: nested lists, in Markdown
+// (inside the notes' quote) and in HTML, read back by pandoc with the depth
+// of each text.
+TEST(OutputFormats, NotesAreNestedListsAsTheBodyIs) {
+    const std::pair<int, std::string> paragraphs[] = {{1, "one"}, {2, "two"}, {3, "three"}, {2, "two again"}, {1, "one again"}};
+    auto model = std::make_unique<OutlineModel>();
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Title);
+    model->beginParagraph(0, TextDirection::LeftToRight);
+    model->text("Title");
+    model->endParagraph();
+    model->endTextBlock();
+    Lines expected = {"0 Title"};
+    for (BlockRole role : {BlockRole::Body, BlockRole::Notes}) {
+        model->beginTextBlock(role);
+        for (const auto& [level, text] : paragraphs) {
+            const std::string shown = (role == BlockRole::Notes ? "note " : "") + text;
+            model->beginParagraph(level, TextDirection::LeftToRight);
+            model->text(shown);
+            model->endParagraph();
+            expected.push_back(std::to_string(level) + " " + shown);
+        }
+        model->endTextBlock();
+    }
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    opened.saveAs(dir.path() / "t.md", OutputFormat::Markdown);
+    opened.saveAs(dir.path() / "t.html", OutputFormat::Html);
+    for (const auto& [reader, file] : {std::pair{"commonmark", "t.md"}, {"gfm", "t.md"}, {"html", "t.html"}}) {
+        SCOPED_TRACE(reader);
+        int rc = 0;
+        const std::string out = test::runCommand("SW_BLOCKS_DEPTH=1 " + pandocBlocksCommand(reader, dir.path() / file) + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_EQ(splitLines(out), expected) << test::readFile(dir.path() / file);
     }
 }
 
@@ -331,6 +652,18 @@ TEST(OutputFormats, TheCorpusReadsBackAsItsRtf) {
             " 2>&1; json=$?; wait $reader; exit $(( $? | json ))",
         rc);
     EXPECT_EQ(rc, 0) << ran;
+
+    // tidy finds nothing to warn of in any page: no element without text,
+    // the deck's language or no lang attribute at all.
+    const std::string tidy = test::runCommand("cd " + quote(out.path()) +
+                                                  " && for f in *.html; do timeout -k 5 60 tidy -q -e \"$f\" 2>&1 | "
+                                                  "sed \"s|^|$f: |\"; done",
+                                              rc);
+    for (const std::string& line : splitLines(tidy)) {
+        const std::size_t deck = std::stoul(line);  // "12.html: line 9 column 1 - Warning: ..."
+        ADD_FAILURE() << "tidy on the HTML of " << (deck < decks.size() ? decks[deck].second : "?") << ": "
+                      << line.substr(line.find(' ') + 1);
+    }
 
     int same[5] = {};
     for (const auto& [stem, name] : decks) {

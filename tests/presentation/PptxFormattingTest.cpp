@@ -2,6 +2,8 @@
 // the inheritance chain shape -> layout -> master -> presentation -> theme.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "PptxTestSupport.h"
 
 namespace sw::pres {
@@ -24,6 +26,56 @@ std::string runLineOf(const std::string& trace, const std::string& text) {
 }
 
 std::string solid(const std::string& color) { return "<a:solidFill>" + color + "</a:solidFill>"; }
+
+// The lines of the paragraphs ("para 1 rtl") and the presentation's
+// language in a trace, in order.
+std::string paragraphsAndLanguage(const std::string& trace) {
+    std::string out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.starts_with("para ") || line.starts_with("language ")) out += line + "\n";
+    }
+    return out;
+}
+
+std::string langRun(const std::string& lang, const std::string& text) {
+    return "<a:r><a:rPr" + (lang.empty() ? "" : " lang=\"" + lang + "\"") + "/><a:t>" + text + "</a:t></a:r>";
+}
+
+// A paragraph runs right to left by its own a:pPr@rtl, else by its level's
+// in the list styles it inherits (here the master's body style: level 2);
+// the presentation's language is the one most of its runs' text is in, by
+// a:rPr@lang, or the default text style's for runs that name none.
+TEST(PptxFormatting, DirectionFromTheParagraphOrItsLevelAndLanguageFromTheRuns) {
+    const struct {
+        std::string defaultTextStyle, body, trace;
+    } cases[] = {
+        {"",
+         "<a:p><a:pPr rtl=\"1\"/>" + langRun("he-IL", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") + "</a:p>" +
+             "<a:p><a:pPr lvl=\"1\"/>" + langRun("he-il", "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D") + "</a:p>" +
+             "<a:p><a:pPr lvl=\"1\" rtl=\"0\"/>" + langRun("en-US", "ltr") + "</a:p>" +
+             "<a:p><a:pPr rtl=\"0\"/>" + langRun("x-none", "not a language at all") + "</a:p>",
+         "para 0\npara 1 rtl\npara 2 rtl\npara 2\npara 1\nlanguage he-IL\n"},
+        // Runs that name no language are in the default's.
+        {"<a:defPPr><a:defRPr lang=\"de-DE\"/></a:defPPr>",
+         "<a:p>" + langRun("", "Guten Tag, Welt") + "</a:p><a:p>" + langRun("fr-FR", "Bonjour") + "</a:p>",
+         "para 0\npara 1\npara 1\nlanguage de-DE\n"},
+        // The default of the first level when there is no a:defPPr.
+        {"<a:lvl1pPr><a:defRPr lang=\"nl-NL\"/></a:lvl1pPr>", "", "para 0\nlanguage nl-NL\n"},
+        // Nothing says: no language.
+        {"", "<a:p>" + langRun("", "Hello") + "</a:p><a:p>" + langRun("not a tag!", "world") + "</a:p>",
+         "para 0\npara 1\npara 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        PptxBuilder b;
+        b.setMasterTextStyles("<p:bodyStyle><a:lvl2pPr rtl=\"1\"><a:defRPr/></a:lvl2pPr></p:bodyStyle>");
+        b.setDefaultTextStyle(c.defaultTextStyle);
+        b.addSlide(placeholder("type=\"title\"", para(langRun("", "T"))) + placeholder("idx=\"1\"", c.body));
+        EXPECT_EQ(paragraphsAndLanguage(traceOf(b.build())), c.trace);
+    }
+}
 
 TEST(PptxFormatting, ExplicitRunProperties) {
     PptxBuilder b;

@@ -43,8 +43,10 @@ std::string notesOf(const std::string& trace, int slide) {
     std::size_t at = trace.find(head + "\n");
     if (at == std::string::npos) at = trace.find(head + " hidden\n");
     if (at == std::string::npos) return "<no slide " + std::to_string(slide) + ">";
+    // The slide ends where the next one or the presentation's language begins.
     std::size_t end = trace.find("end presentation", at);
-    if (const std::size_t next = trace.find("\n  slide ", at); next != std::string::npos) end = std::min(end, next + 1);
+    for (const char* next : {"\n  slide ", "\n  language "})
+        if (const std::size_t n = trace.find(next, at); n != std::string::npos) end = std::min(end, n + 1);
     const std::string s = trace.substr(at, end - at);
     const std::size_t n = s.find("    notes\n");
     return n == std::string::npos ? "" : s.substr(n);

@@ -26,7 +26,7 @@ public:
         return *this;
     }
     Outline& para(int level, const std::string& text, const CharFormat& f = {}) {
-        writer_.beginParagraph(level);
+        writer_.beginParagraph(level, TextDirection::LeftToRight);
         if (!text.empty()) {
             writer_.beginRun(f);
             writer_.text(text);
@@ -97,7 +97,7 @@ TEST(RtfWriter, LineBreakAndTabEventsBecomeControlWords) {
     Outline o;
     o.slide().block(BlockRole::Title);
     OutlineSink& s = o.sink();
-    s.beginParagraph(0);
+    s.beginParagraph(0, TextDirection::LeftToRight);
     s.beginRun({});
     s.text("a");
     s.lineBreak();
@@ -213,7 +213,7 @@ TEST(RtfWriter, AStringTargetGetsTheSameDocumentAfterWhatItHeld) {
         w.beginPresentation();
         w.beginSlide(1, false);
         w.beginTextBlock(BlockRole::Title);
-        w.beginParagraph(0);
+        w.beginParagraph(0, TextDirection::LeftToRight);
         w.beginRun(f);
         w.text("Title {with} braces");
         w.endRun();

@@ -3,11 +3,16 @@
 -- what a reader found in a document, to compare formats by. The italic
 -- "Notes:" that opens a slide's notes in Markdown is left out.
 --
+-- With SW_BLOCKS_DEPTH set, each text follows the depth of the lists it is
+-- in and a blank ("0 Title", "2 an item in an item").
+--
 -- As a filter it prints the texts of the document pandoc read. With
 -- SW_BLOCKS_LIST naming a file of lines "FORMAT<tab>INPUT<tab>OUTPUT", it
 -- reads each INPUT as FORMAT and writes its texts to OUTPUT instead: one
 -- pandoc for many documents.
-local function walk(blocks, out)
+local withDepth = os.getenv('SW_BLOCKS_DEPTH') ~= nil
+
+local function walk(blocks, out, depth)
   for _, b in ipairs(blocks) do
     local t = b.t
     if t == 'Para' or t == 'Plain' or t == 'Header' then
@@ -16,20 +21,20 @@ local function walk(blocks, out)
       local text = pandoc.utils.stringify(b):gsub('\194\160', ' '):gsub('[ \t\n\r\f\v]+', ' ')
       text = text:gsub('^ ', ''):gsub(' $', '')
       local label = t == 'Para' and #b.content == 1 and b.content[1].t == 'Emph' and text == 'Notes:'
-      if text ~= '' and not label then table.insert(out, text) end
+      if text ~= '' and not label then table.insert(out, withDepth and (depth .. ' ' .. text) or text) end
     elseif t == 'BulletList' or t == 'OrderedList' then
-      for _, item in ipairs(b.content) do walk(item, out) end
+      for _, item in ipairs(b.content) do walk(item, out, depth + 1) end
     elseif t == 'BlockQuote' or t == 'Div' then
-      walk(b.content, out)
+      walk(b.content, out, depth)
     elseif t == 'LineBlock' then
-      for _, line in ipairs(b.content) do walk({pandoc.Plain(line)}, out) end
+      for _, line in ipairs(b.content) do walk({pandoc.Plain(line)}, out, depth) end
     end
   end
 end
 
 local function texts(doc)
   local out = {}
-  walk(doc.blocks, out)
+  walk(doc.blocks, out, 0)
   return table.concat(out, '\n') .. (#out > 0 and '\n' or '')
 end
 

@@ -1,39 +1,10 @@
-// The pieces of the report pages: escaping, file links, the page itself.
+// The pieces of the report pages: messages with their links, the page itself.
 #include <gtest/gtest.h>
 
-#include "platform/FileUrl.h"
-#include "support/HtmlText.h"
+#include "platform/Utf8.h"
 #include "support/ReportPage.h"
 
-using sw::support::FileUrlOfPath;
-using sw::support::HtmlEscaped;
 using sw::support::LinkedMessage;
-
-TEST(ReportPage, EscapesTextForContentAndAttributes) {
-    const struct { std::string text, html; } cases[] = {
-        {"plain text, /in/a.ppt", "plain text, /in/a.ppt"},
-        {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
-        {"a & b \"c\"", "a &amp; b &quot;c&quot;"},
-        {"&amp;", "&amp;amp;"},
-        {"line\nbreak\ttab\x1b[31m\x7f", "line\xE2\x90\x8A" "break\ttab\xE2\x90\x9B[31m\xE2\x90\xA1"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(HtmlEscaped(c.text), c.html) << c.text;
-}
-
-TEST(ReportPage, FileLinksAreEncodedAndLeadBackToThePath) {
-    const struct { std::string path, url; } cases[] = {
-        {"/in/deck.pptx", "file:///in/deck.pptx"},
-        {"/in/a b#1?.ppt", "file:///in/a%20b%231%3F.ppt"},
-        {"/in/100%&x=1;\"q\".ppt", "file:///in/100%25%26x%3D1%3B%22q%22.ppt"},
-        {"/in/line\nbreak/caf\xC3\xA9.ppt", "file:///in/line%0Abreak/caf%C3%A9.ppt"},
-        {"/out/", "file:///out/"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FileUrlOfPath(c.path), c.url);
-        EXPECT_EQ(sw::platform::FileUrlToPath(FileUrlOfPath(c.path)), c.path);
-    }
-}
 
 // The paths a message quotes become links; whatever else it quotes, or a
 // quote left open, stays text. Everything is escaped.
@@ -89,4 +60,18 @@ TEST(ReportPage, APageLoadsNothingAndLeavesOnlyThroughItsSendLink) {
     EXPECT_EQ(html.find("http://"), std::string::npos);
     for (const char* loads : {"<script", "<img", "<link", "<iframe", "<object", "<embed", "src=\"", "url("})
         EXPECT_EQ(html.find(loads), std::string::npos) << loads;
+}
+
+// A file name is bytes: those that are not UTF-8 show as U+FFFD, so that the
+// page is UTF-8 as it says.
+TEST(ReportPage, BytesThatAreNotUtf8ShowAsReplacementCharacters) {
+    sw::support::ReportPage page;
+    page.Title = "Report of \xFF";
+    page.Messages = {"\"/in/caf\xE9 \xC3.ppt\" is damaged"};
+    const std::string html = sw::support::ReportHtml(page);
+    EXPECT_TRUE(sw::platform::IsValidUtf8(html));
+    EXPECT_NE(html.find("<title>Report of \xEF\xBF\xBD</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a href=\"file:///in/caf%E9%20%C3.ppt\">/in/caf\xEF\xBF\xBD \xEF\xBF\xBD.ppt</a>"),
+              std::string::npos)
+        << html;
 }

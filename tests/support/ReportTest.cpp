@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "InfoFixture.h"
+#include "platform/HtmlText.h"
 #include "platform/Paths.h"
-#include "support/HtmlText.h"
 #include "support/ProductInfo.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 std::string Link(const std::string& address, const char* caption) {
-    return "<a href=\"" + sw::support::HtmlEscaped(address) + "\">" + caption + "</a>";
+    return "<a href=\"" + sw::platform::HtmlEscaped(address) + "\">" + caption + "</a>";
 }
 
 }  // namespace

@@ -3,19 +3,32 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/HtmlText.h"
+
 namespace sw::pres {
 namespace {
 
 void appendEscaped(std::string& out, std::string_view text) {
+    platform::AppendHtmlEscaped(out, text, platform::HtmlControls::Replaced);
+}
+
+// The text as a CSS string: in single quotes, with the quote and the
+// backslash escaped, and the line ends, which a CSS string cannot hold, as
+// hexadecimal escapes. The style attribute that holds it is escaped for HTML
+// on top.
+void appendCssString(std::string& css, std::string_view text) {
+    css += '\'';
     for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        if (c == '\'' || c == '\\') {
+            css += '\\';
+            css += c;
+        } else if (c == '\n' || c == '\r' || c == '\f') {
+            css += c == '\n' ? "\\a " : c == '\r' ? "\\d " : "\\c ";
+        } else {
+            css += c;
         }
     }
+    css += '\'';
 }
 
 // The CSS of a run's font, size and colour that differ from `base`.
@@ -24,10 +37,9 @@ std::string styleOf(const CharFormat& f, const CharFormat* base) {
     if (base && f.font == base->font && f.sizeHalfPoints == base->sizeHalfPoints && f.color == base->color)
         return style;  // the paragraph's own: most runs
     if (!f.font.empty() && (!base || base->font != f.font)) {
-        std::string name;
-        for (char c : f.font)
-            if (c != '"' && c != '\\' && c != ';' && c != '<' && c != '>' && c != '&') name += c;
-        style += "font-family: '" + name + "'; ";
+        style += "font-family: ";
+        appendCssString(style, f.font);
+        style += "; ";
     }
     if (f.sizeHalfPoints > 0 && (!base || base->sizeHalfPoints != f.sizeHalfPoints)) {
         style += "font-size: " + std::to_string(f.sizeHalfPoints / 2);
@@ -50,30 +62,42 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     std::string& out = body_;
     out += '<';
     out += element;
+    if (p.direction == TextDirection::RightToLeft) out += " dir=\"rtl\"";
     if (base) {
         const std::string style = styleOf(*base, nullptr);
-        if (!style.empty()) out += " style=\"" + style + "\"";
+        if (!style.empty()) {
+            out += " style=\"";
+            appendEscaped(out, style);
+            out += '"';
+        }
     }
     out += '>';
     for (const OutlineRun& r : p.runs) {
         if (r.text.empty()) continue;
         const CharFormat& f = r.format;
         std::string open, close;
+        // Blanks and breaks show no formatting: they go without elements of
+        // their own, which would hold no text.
+        const bool blank = r.text.find_first_not_of(" \t\n") == std::string::npos;
         const auto tag = [&](const char* name) {
             open += std::string("<") + name + ">";
             close.insert(0, std::string("</") + name + ">");
         };
-        const std::string style = styleOf(f, base);
+        const std::string style = blank ? std::string() : styleOf(f, base);
         if (!style.empty()) {
-            open += "<span style=\"" + style + "\">";
+            open += "<span style=\"";
+            appendEscaped(open, style);
+            open += "\">";
             close.insert(0, "</span>");
         }
-        if (f.bold) tag("b");
-        if (f.italic) tag("i");
-        if (f.underline != Underline::None) tag("u");
-        if (f.strike) tag("s");
-        if (f.baseline == Baseline::Super) tag("sup");
-        if (f.baseline == Baseline::Sub) tag("sub");
+        if (!blank) {
+            if (f.bold) tag("b");
+            if (f.italic) tag("i");
+            if (f.underline != Underline::None) tag("u");
+            if (f.strike) tag("s");
+            if (f.baseline == Baseline::Super) tag("sup");
+            if (f.baseline == Baseline::Sub) tag("sub");
+        }
         out += open;
         std::size_t from = 0;
         for (std::size_t k = 0; k <= r.text.size(); ++k) {
@@ -89,25 +113,15 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     out += ">";
 }
 
-void HtmlWriter::writeSlide(const OutlineSlide& slide) {
-    if (first_) {
-        for (const OutlineRun& r : slide.title.runs)
-            for (char c : r.text) title_ += c == '\n' || c == '\t' ? ' ' : c;
-        first_ = false;
-    }
-    body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
-    if (slide.hidden) body_ += " class=\"hidden\"";
-    body_ += ">\n";
-    if (!slide.title.empty()) {
-        appendParagraph(slide.title, "h1");
-        body_ += '\n';
-    }
+void HtmlWriter::appendList(const std::vector<OutlineParagraph>& paragraphs) {
     // Nested lists at the paragraphs' real levels: a list one level deeper
     // opens inside the item before it (or inside an item of its own when
-    // there is none at that level).
+    // there is none at that level). A paragraph that shows nothing is left
+    // out: an empty item says nothing.
     int depth = 0;
     bool itemOpen[10] = {};
-    for (const OutlineParagraph& p : slide.body) {
+    for (const OutlineParagraph& p : paragraphs) {
+        if (p.blank()) continue;
         const int level = std::clamp(p.level, 1, 9);
         while (depth > level) {
             if (itemOpen[depth]) body_ += "</li>";
@@ -134,12 +148,25 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
         body_ += "</ul>\n";
         --depth;
     }
-    if (!slide.notes.empty()) {
+}
+
+void HtmlWriter::writeSlide(const OutlineSlide& slide) {
+    if (first_) {
+        for (const OutlineRun& r : slide.title.runs)
+            for (char c : r.text) title_ += c == '\n' || c == '\t' ? ' ' : c;
+        first_ = false;
+    }
+    body_ += "<section id=\"slide-" + std::to_string(slide.number) + "\"";
+    if (slide.hidden) body_ += " class=\"hidden\"";
+    body_ += ">\n";
+    if (!slide.title.blank()) {
+        appendParagraph(slide.title, "h1");
+        body_ += '\n';
+    }
+    appendList(slide.body);
+    if (showsText(slide.notes)) {
         body_ += "<aside class=\"notes\">\n";
-        for (const OutlineParagraph& p : slide.notes) {
-            appendParagraph(p, "p");
-            body_ += '\n';
-        }
+        appendList(slide.notes);
         body_ += "</aside>\n";
     }
     body_ += "</section>\n";
@@ -148,7 +175,18 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
 void HtmlWriter::endPresentation() {
     const bool hasTitle = title_.find_first_not_of(' ') != std::string::npos;
     // Polyglot markup: HTML5 that is well-formed XML too.
-    out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+    out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"";
+    // The language when the presentation names it, for HTML and XML readers
+    // alike; no lang attribute at all when it does not, since an empty one
+    // claims an unknown language.
+    if (!presentationLanguage().empty()) {
+        for (const char* attribute : {" lang=\"", " xml:lang=\""}) {
+            out_ += attribute;
+            appendEscaped(out_, presentationLanguage());
+            out_ += '"';
+        }
+    }
+    out_ += ">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
     appendEscaped(out_, hasTitle ? title_ : fileName_);
     out_ += "</title>\n</head>\n<body>\n";
     out_ += body_;

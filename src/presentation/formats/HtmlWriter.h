@@ -10,8 +10,11 @@ namespace sw::pres {
 // its title as <h1> and its body as nested <ul> lists at the paragraphs'
 // real levels; runs as <b>, <i>, <u>, <s>, <sup>, <sub>, with a style for
 // the font, size and colour where they differ from the paragraph's first
-// run (whose own go on the paragraph); notes in <aside class="notes">.
-// No scripts and nothing from elsewhere.
+// run (whose own go on the paragraph); notes in <aside class="notes">,
+// nested as the body is. Right-to-left paragraphs have dir="rtl", the page
+// the presentation's language as its lang (no lang when there is none);
+// paragraphs, and the elements of runs, that would show no text are left
+// out. No scripts and nothing from elsewhere.
 class HtmlWriter final : public SlideCollector {
 public:
     HtmlWriter(std::string& out, std::string fileName) : out_(out), fileName_(std::move(fileName)) {}
@@ -22,6 +25,7 @@ protected:
 
 private:
     void appendParagraph(const OutlineParagraph& paragraph, const char* element);
+    void appendList(const std::vector<OutlineParagraph>& paragraphs);
     std::string& out_;
     std::string fileName_;
     std::string title_;  // of the first slide

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Utf8.h"
+
 namespace sw::pres {
 namespace {
 
@@ -26,22 +28,32 @@ const char* baselineName(Baseline b) {
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
+    const auto escape = [&](char32_t c) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+        out += escaped;
+    };
     out += '"';
-    for (char c : text) {
-        switch (c) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x80) {
+            const std::size_t start = pos;
+            const char32_t c = platform::DecodeUtf8(text, pos);
+            if (c == 0xFFFD) out += "\xEF\xBF\xBD";  // also each byte that is not part of UTF-8
+            else if (platform::IsControlCharacter(c)) escape(c);
+            else out.append(text.substr(start, pos - start));
+            continue;
+        }
+        ++pos;
+        switch (byte) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\t': out += "\\t"; break;
         case '\r': out += "\\r"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
+            if (platform::IsControlCharacter(byte)) escape(byte);
+            else out += static_cast<char>(byte);
         }
     }
     out += '"';

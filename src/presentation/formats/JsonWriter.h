@@ -31,7 +31,9 @@ private:
     bool first_ = true;
 };
 
-// The text as a JSON string, quotes included.
+// The text as a JSON string, quotes included: '"', "\\" and the control
+// characters escaped (\n, \t, \r, else \u00XX), each byte that is not part
+// of UTF-8 a U+FFFD, everything else as it is.
 void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace sw::pres

@@ -209,44 +209,38 @@ void MarkdownWriter::appendInline(const OutlineParagraph& paragraph, const std::
     }
 }
 
+void MarkdownWriter::appendList(const std::vector<OutlineParagraph>& paragraphs, const std::string& prefix) {
+    int previous = -1;
+    for (const OutlineParagraph& p : paragraphs) {
+        // A paragraph that shows nothing is left out: an empty item right
+        // below another item's text would underline it as a heading.
+        if (p.blank()) continue;
+        const int depth = std::min(p.level - 1, previous + 1);
+        previous = depth;
+        const std::string indent = prefix + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+        out_ += indent;
+        out_ += "- ";
+        appendInline(p, indent + "  ", false);
+        out_ += '\n';
+    }
+}
+
 void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
     if (!first_) out_ += '\n';
     first_ = false;
     out_ += "<!-- slide " + std::to_string(slide.number) + " -->\n";
-    if (!slide.title.empty()) {
+    if (!slide.title.blank()) {
         out_ += "\n# ";
         appendInline(slide.title, {}, true);
         out_ += '\n';
     }
-    if (!slide.body.empty()) {
+    if (showsText(slide.body)) {
         out_ += '\n';
-        int previous = -1;
-        for (const OutlineParagraph& p : slide.body) {
-            const int depth = std::min(p.level - 1, previous + 1);
-            previous = depth;
-            const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-            out_ += indent;
-            out_ += '-';
-            if (!p.empty()) {
-                out_ += ' ';
-                appendInline(p, indent + "  ", false);
-            }
-            out_ += '\n';
-        }
+        appendList(slide.body, {});
     }
-    if (!slide.notes.empty()) {
+    if (showsText(slide.notes)) {
         out_ += "\n*Notes:*\n\n";
-        bool firstNote = true;
-        for (const OutlineParagraph& p : slide.notes) {
-            if (!firstNote) out_ += ">\n";
-            firstNote = false;
-            out_ += '>';
-            if (!p.empty()) {
-                out_ += ' ';
-                appendInline(p, "> ", false);
-            }
-            out_ += '\n';
-        }
+        appendList(slide.notes, "> ");
     }
 }
 

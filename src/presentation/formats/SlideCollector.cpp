@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
+#include "presentation/Utf8.h"
+
 namespace sw::pres {
 
 bool OutlineParagraph::empty() const {
@@ -10,13 +13,25 @@ bool OutlineParagraph::empty() const {
     return true;
 }
 
-OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level) {
+bool OutlineParagraph::blank() const {
+    for (const OutlineRun& r : runs)
+        if (r.text.find_first_not_of(" \t\n") != std::string::npos) return false;
+    return true;
+}
+
+bool showsText(const std::vector<OutlineParagraph>& paragraphs) {
+    return std::any_of(paragraphs.begin(), paragraphs.end(), [](const OutlineParagraph& p) { return !p.blank(); });
+}
+
+OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& into, int level,
+                                               TextDirection direction) {
     if (spare_.empty()) {
-        into.push_back({level, {}});
+        into.push_back({level, direction, {}});
     } else {
         into.push_back(std::move(spare_.back()));
         spare_.pop_back();
         into.back().level = level;
+        into.back().direction = direction;
     }
     return into.back();
 }
@@ -30,6 +45,7 @@ void SlideCollector::beginSlide(int number, bool hidden) {
         paragraphs->clear();
     }
     slide_.title.runs.clear();
+    slide_.title.direction = TextDirection::LeftToRight;
     slide_.number = number;
     slide_.hidden = hidden;
     paragraph_ = nullptr;
@@ -44,31 +60,32 @@ void SlideCollector::endSlide() {
 
 void SlideCollector::beginTextBlock(BlockRole role) { role_ = role; }
 
-void SlideCollector::beginParagraph(int level) {
+void SlideCollector::beginParagraph(int level, TextDirection direction) {
     inRun_ = false;
     if (role_ == BlockRole::Notes) {
-        paragraph_ = &newParagraph(slide_.notes, std::max(level, 1));
+        paragraph_ = &newParagraph(slide_.notes, std::max(level, 1), direction);
         return;
     }
     if (role_ == BlockRole::Title && slide_.body.empty()) {
         // Title paragraphs before any body text make one heading.
         if (titleStarted_) slide_.title.runs.push_back({CharFormat{}, "\n"});
+        else slide_.title.direction = direction;
         titleStarted_ = true;
         paragraph_ = &slide_.title;
         paragraph_->level = 0;
         return;
     }
-    paragraph_ = &newParagraph(slide_.body, role_ == BlockRole::Title ? 1 : std::max(level, 1));
+    paragraph_ = &newParagraph(slide_.body, role_ == BlockRole::Title ? 1 : std::max(level, 1), direction);
 }
 
 void SlideCollector::beginRun(const CharFormat& format) {
-    if (!paragraph_) beginParagraph(1);
+    if (!paragraph_) beginParagraph(1, TextDirection::LeftToRight);
     paragraph_->runs.push_back({format, {}});
     inRun_ = true;
 }
 
 OutlineRun& SlideCollector::run() {
-    if (!paragraph_) beginParagraph(1);
+    if (!paragraph_) beginParagraph(1, TextDirection::LeftToRight);
     if (!inRun_ || paragraph_->runs.empty()) {
         paragraph_->runs.push_back({CharFormat{}, {}});
         inRun_ = true;
@@ -76,7 +93,19 @@ OutlineRun& SlideCollector::run() {
     return paragraph_->runs.back();
 }
 
-void SlideCollector::text(std::string_view utf8) { run().text += utf8; }
+void SlideCollector::text(std::string_view utf8) {
+    std::string& to = run().text;
+    // Printable ASCII, most of any text, goes in whole.
+    const std::size_t plain = printableAsciiPrefix(utf8);
+    to.append(utf8.substr(0, plain));
+    for (std::size_t pos = plain; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t c = platform::DecodeUtf8(utf8, pos);
+        // A byte that is not part of UTF-8 decodes as U+FFFD as well.
+        if (c == 0xFFFD || (platform::IsControlCharacter(c) && c != '\t' && c != '\n')) to += "\xEF\xBF\xBD";
+        else to.append(utf8.substr(start, pos - start));
+    }
+}
 void SlideCollector::tab() { run().text += '\t'; }
 void SlideCollector::lineBreak() { run().text += '\n'; }
 

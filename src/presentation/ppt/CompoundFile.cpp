@@ -67,31 +67,6 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-// Whether bytes is well-formed UTF-8 (no NUL).
-bool validUtf8(std::span<const std::uint8_t> s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::uint8_t c = s[i];
-        std::size_t n = 0;
-        char32_t v = 0, min = 0;
-        if (c == 0) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) n = 1, v = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) n = 2, v = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) n = 3, v = c & 0x07, min = 0x10000;
-        else return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size() || (s[i + k] & 0xC0) != 0x80) return false;
-            v = (v << 6) | (s[i + k] & 0x3F);
-        }
-        if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 // The name of a directory entry: 64 bytes of UTF-16LE and its length in
 // bytes with the terminating NUL. A few writers store 8-bit names instead;
 // a name that is well-formed UTF-8 exactly as long as the length says is
@@ -99,8 +74,9 @@ bool validUtf8(std::span<const std::uint8_t> s) {
 std::string entryName(const std::uint8_t* entry) {
     const std::size_t length = le16(entry + 64);
     if (length == 0 || length > 64) return {};
-    if (entry[length - 1] == 0 && validUtf8({entry, length - 1}))
-        return std::string(reinterpret_cast<const char*>(entry), length - 1);
+    const std::string_view bytes(reinterpret_cast<const char*>(entry), length - 1);
+    if (entry[length - 1] == 0 && bytes.find('\0') == std::string_view::npos && sw::platform::IsValidUtf8(bytes))
+        return std::string(bytes);
     std::string out;
     for (std::size_t i = 0; i < length; i += 2) {
         char32_t c = le16(entry + i);
@@ -132,11 +108,7 @@ char16_t upper(char16_t c) {
 std::u16string sortingKey(std::string_view utf8) {
     std::u16string key;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t v = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) v = (v << 6) | (utf8[i + k] & 0x3F);
-        i += n;
+        const char32_t v = sw::platform::DecodeUtf8(utf8, i);
         if (v < 0x10000) {
             key += upper(static_cast<char16_t>(v));
         } else {

@@ -6,6 +6,7 @@
 #include "presentation/ppt/ByteReader.h"
 #include "presentation/ppt/FormatError.h"
 #include "presentation/ppt/TextBlockCollector.h"
+#include "presentation/ppt/TextPropReader.h"
 #include "presentation/ppt/RecordReader.h"
 #include "presentation/ppt/RecordTypes.h"
 
@@ -48,8 +49,14 @@ PptDocument::PptDocument(std::span<const std::uint8_t> stream, std::uint32_t off
         switch (rec->type) {
         case rt::Environment: {
             RecordReader env(*rec);
-            while (auto e = env.next())
-                if (e->type == rt::FontCollection && e->isContainer()) fonts_.readFonts(*e);
+            while (auto e = env.next()) {
+                if (e->type == rt::FontCollection && e->isContainer()) {
+                    fonts_.readFonts(*e);
+                } else if (e->type == rt::TextSpecialInfoDefaultAtom) {
+                    const auto runs = TextPropReader::readSpecialInfo(e->body, e->bodyOffset(), false);
+                    if (!runs.empty()) defaultLanguage_ = runs.front().language;
+                }
+            }
             break;
         }
         case rt::SlideListWithText:

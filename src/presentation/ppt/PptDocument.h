@@ -16,8 +16,8 @@ namespace sw::pres::ppt {
 // The current DocumentContainer of a PowerPoint Document stream and what the
 // outline needs from it: the slides in presentation order with their
 // slide-list text, the masters' text styles and colour schemes, the fonts,
-// and whether a VBA project is attached. Throws FormatError when the edit
-// chain or the document records are broken.
+// the text's default language, and whether a VBA project is attached.
+// Throws FormatError when the edit chain or the document records are broken.
 class PptDocument {
 public:
     struct Slide {
@@ -54,6 +54,9 @@ public:
     // leads elsewhere.
     Record notesRecord(const Notes& notes) const;
     bool hasVbaProject() const { return vba_; }
+    // The language of text whose own is not stated (TxLCID of the
+    // Environment's TextSpecialInfoDefaultAtom), when the document gives one.
+    std::optional<std::uint16_t> defaultLanguage() const { return defaultLanguage_; }
     // The newest edit names an encryption session that exists.
     bool encrypted() const { return encrypted_; }
     const PersistDirectory& persist() const { return persist_; }
@@ -68,6 +71,7 @@ private:
     std::span<const std::uint8_t> stream_;
     PersistDirectory persist_;
     StyleSheet fonts_;  // the document's fonts, copied into every master's sheet
+    std::optional<std::uint16_t> defaultLanguage_;
     std::vector<Slide> slides_;
     std::vector<Master> masters_;
     // A master's id -> the first master with it: every slide asks, and a

@@ -8,6 +8,7 @@
 #include "presentation/ppt/CompoundFile.h"
 #include "presentation/ppt/DocumentStreamReader.h"
 #include "presentation/ppt/FormatError.h"
+#include "presentation/ppt/LanguageIds.h"
 #include "presentation/ppt/PptDocument.h"
 #include "presentation/ppt/PptStreams.h"
 #include "presentation/ppt/RecordReader.h"
@@ -103,13 +104,15 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
         slides.push_back(std::move(data));
     }
 
+    const std::optional<std::uint16_t> defaultLanguage = doc.defaultLanguage();
+    LanguageTally languages(defaultLanguage ? languageTagOfLcid(*defaultLanguage) : std::string_view());
     sink.beginPresentation();
     for (std::size_t i = 0; i < slides.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const SlideFacts& facts = slides[i].facts;
         const PptDocument::Master& master = doc.masterFor(facts.masterId);
         const std::optional<StyleSheet::ColorScheme> scheme = facts.scheme ? facts.scheme : master.scheme;
-        TextBlockWriter writer(master.styles, scheme, number);
+        TextBlockWriter writer(master.styles, scheme, number, languages);
 
         sink.beginSlide(number, facts.hidden);
         for (const SlideOutline::Entry& e : SlideOutline::build(doc.slides()[i].blocks, slides[i].shapes))
@@ -119,6 +122,7 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
                 writer.write(*block, BlockRole::Notes, sink);
         sink.endSlide();
     }
+    if (const std::string language = languages.dominant(); !language.empty()) sink.language(language);
     sink.endPresentation();
     return info;
 }

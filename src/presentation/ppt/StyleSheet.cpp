@@ -32,13 +32,15 @@ void StyleSheet::readMasterStyle(const Record& atom) {
     ByteReader r(atom.body, atom.bodyOffset());
     const std::uint16_t levels = r.u16();
     std::vector<CharProps> out;
+    std::vector<std::optional<TextDirection>> directions;
     for (std::uint16_t i = 0; i < levels && i < 5; ++i) {
         // Types from centred body on store the level number of each entry.
         if (atom.instance >= 5) r.skip(2);
-        TextPropReader::skipParagraphException(r);
+        directions.push_back(TextPropReader::readParagraphException(r));
         out.push_back(TextPropReader::readCharException(r));
     }
     master_[atom.instance] = std::move(out);
+    masterDirections_[atom.instance] = std::move(directions);
 }
 
 std::optional<StyleSheet::ColorScheme> StyleSheet::readColorScheme(const Record& atom) {
@@ -57,6 +59,19 @@ const CharProps* StyleSheet::masterLevel(std::uint32_t textType, int level) cons
     if (it == master_.end() || it->second.empty()) return nullptr;
     const auto& levels = it->second;
     return &levels[static_cast<std::size_t>(level) < levels.size() ? level : levels.size() - 1];
+}
+
+TextDirection StyleSheet::direction(std::optional<TextDirection> own, std::uint32_t textType, int level) const {
+    if (own) return *own;
+    const std::uint32_t base = (textType == TxTitle || textType == TxCenterTitle) ? TxTitle : TxBody;
+    for (std::uint32_t type : {textType, base}) {
+        auto it = masterDirections_.find(type);
+        if (it == masterDirections_.end() || it->second.empty()) continue;
+        const auto& levels = it->second;
+        const auto& d = levels[static_cast<std::size_t>(level) < levels.size() ? level : levels.size() - 1];
+        if (d) return *d;
+    }
+    return TextDirection::LeftToRight;
 }
 
 CharFormat StyleSheet::resolve(const CharProps& run, std::uint32_t textType, int level,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "presentation/CharFormat.h"
+#include "presentation/OutlineSink.h"
 #include "presentation/ppt/Record.h"
 #include "presentation/ppt/CharProps.h"
 
@@ -35,12 +36,17 @@ public:
     CharFormat resolve(const CharProps& run, std::uint32_t textType, int level,
                        const std::optional<ColorScheme>& scheme) const;
 
+    // The direction of a paragraph: its own, else the master's for the text
+    // type and level, then for the base type; left to right when none says.
+    TextDirection direction(std::optional<TextDirection> own, std::uint32_t textType, int level) const;
+
     const std::vector<Font>& fonts() const { return fonts_; }
 
 private:
     const CharProps* masterLevel(std::uint32_t textType, int level) const;
     std::vector<Font> fonts_;
     std::map<std::uint32_t, std::vector<CharProps>> master_;  // text type → levels
+    std::map<std::uint32_t, std::vector<std::optional<TextDirection>>> masterDirections_;
 };
 
 }  // namespace sw::pres::ppt

@@ -13,14 +13,16 @@ enum TextType : std::uint32_t {
 };
 
 // The text of one text block, as found after a TextHeaderAtom in the slide
-// list or in a shape's client textbox: the characters, the raw style atom and
-// where the metacharacters of fields are.
+// list or in a shape's client textbox: the characters, the raw style and
+// language atoms and where the metacharacters of fields are.
 struct TextBlock {
     std::uint32_t textType = TxOther;
     std::u16string text;
     std::span<const std::uint8_t> style;  // StyleTextPropAtom body; empty when absent
     std::uint64_t styleOffset = 0;
     bool hasStyle = false;
+    std::span<const std::uint8_t> specialInfo;  // TextSpecialInfoAtom body (languages); empty when absent
+    std::uint64_t specialInfoOffset = 0;
     std::vector<std::uint32_t> slideNumberAt;  // positions replaced by the slide number
     std::vector<std::uint32_t> droppedAt;      // date, header and footer metacharacters
 };

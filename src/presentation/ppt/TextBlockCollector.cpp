@@ -32,6 +32,10 @@ bool TextBlockCollector::add(const Record& rec) {
         block.styleOffset = rec.bodyOffset();
         block.hasStyle = true;
         return true;
+    case rt::TextSpecialInfoAtom:
+        block.specialInfo = rec.body;
+        block.specialInfoOffset = rec.bodyOffset();
+        return true;
     case rt::SlideNumberMCAtom:
     case rt::DateTimeMCAtom:
     case rt::GenericDateMCAtom:

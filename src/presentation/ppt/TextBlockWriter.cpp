@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/ppt/FormatError.h"
+#include "presentation/ppt/LanguageIds.h"
 #include "presentation/ppt/TextPropReader.h"
 #include "presentation/Utf8.h"
 
@@ -104,6 +105,22 @@ private:
 
 }  // namespace
 
+void TextBlockWriter::countLanguages(const TextBlock& block) const {
+    std::size_t left = block.text.size() + 1;  // the runs cover the last paragraph's mark too
+    if (!block.specialInfo.empty()) {
+        for (const SpecialInfoRun& run : TextPropReader::readSpecialInfo(block.specialInfo, block.specialInfoOffset)) {
+            const std::size_t count = std::min<std::size_t>(run.count, left);
+            left -= count;
+            if (!run.language) {
+                languages_.add({}, count);
+            } else if (const std::string_view tag = languageTagOfLcid(*run.language); !tag.empty()) {
+                languages_.add(tag, count);
+            }
+        }
+    }
+    languages_.add({}, left);  // what no run covers is in the document's default language
+}
+
 void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink& sink) const {
     const std::vector<Char> chars = expandFields(block, slideNumber_);
 
@@ -122,11 +139,19 @@ void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink&
     const std::vector<std::uint64_t> paraEnds = runEnds(runs.paragraphs);
     const std::vector<std::uint64_t> charEnds = runEnds(runs.characters);
     const std::uint32_t textType = block.textType;
+    // The paragraph run at a stored position: past the runs, the last one.
+    auto paragraphAt = [&](std::uint32_t at) -> const ParaRun* {
+        if (runs.paragraphs.empty()) return nullptr;
+        return &runs.paragraphs[std::min(runAt(paraEnds, at), runs.paragraphs.size() - 1)];
+    };
     auto levelAt = [&](std::uint32_t at) {
         if (role == BlockRole::Title) return 0;
-        std::size_t i = runAt(paraEnds, at);
-        int indent = i < runs.paragraphs.size() ? runs.paragraphs[i].indent : (runs.paragraphs.empty() ? 0 : runs.paragraphs.back().indent);
-        return std::min(indent + 1, 8);
+        const ParaRun* run = paragraphAt(at);
+        return std::min((run ? run->indent : 0) + 1, 8);
+    };
+    auto directionAt = [&](std::uint32_t at, int level) {
+        const ParaRun* run = paragraphAt(at);
+        return styles_.direction(run ? run->direction : std::nullopt, textType, std::max(level - 1, 0));
     };
     const CharProps none;
     // Resolving is the costly part; characters of one run share the result.
@@ -147,12 +172,13 @@ void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink&
         return cached;
     };
 
+    countLanguages(block);
     sink.beginTextBlock(role);
     std::size_t i = 0;
     std::uint32_t paraStart = 0;  // stored position where the paragraph starts
     for (;;) {
         const int level = levelAt(paraStart);
-        sink.beginParagraph(level);
+        sink.beginParagraph(level, directionAt(paraStart, level));
         ParagraphWriter para(sink);
         while (i < chars.size() && chars[i].c != 0x0D) {
             const CharFormat& format = formatAt(chars[i].at, level);

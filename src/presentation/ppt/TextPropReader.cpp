@@ -7,7 +7,8 @@
 namespace sw::pres::ppt {
 
 
-void TextPropReader::skipParagraphException(ByteReader& r) {
+std::optional<TextDirection> TextPropReader::readParagraphException(ByteReader& r) {
+    std::optional<TextDirection> direction;
     const std::uint32_t mask = r.u32();
     if (mask & 0x000F) r.skip(2);      // bulletFlags
     if (mask & 0x0080) r.skip(2);      // bulletChar
@@ -27,10 +28,12 @@ void TextPropReader::skipParagraphException(ByteReader& r) {
     }
     if (mask & 0x10000) r.skip(2);     // fontAlign
     if (mask & 0xE0000) r.skip(2);     // wrapFlags
-    if (mask & 0x200000) r.skip(2);    // textDirection
+    if (mask & 0x200000)               // textDirection: 0 left to right, 1 right to left
+        direction = r.u16() == 1 ? TextDirection::RightToLeft : TextDirection::LeftToRight;
     // The bullet picture and scheme live in the extension atoms; a file
     // that sets these bits here gives fields of unknown size.
     if (mask & 0x03800000) throw FormatError("a paragraph style sets reserved mask bits");
+    return direction;
 }
 
 CharProps TextPropReader::readCharException(ByteReader& r) {
@@ -62,7 +65,7 @@ TextPropReader::Runs TextPropReader::readStyleTextPropAtom(ByteReader::Bytes bod
         ParaRun run;
         run.count = r.u32();
         run.indent = r.u16();
-        skipParagraphException(r);
+        run.direction = readParagraphException(r);
         total += run.count;
         runs.paragraphs.push_back(run);
     }
@@ -75,6 +78,32 @@ TextPropReader::Runs TextPropReader::readStyleTextPropAtom(ByteReader::Bytes bod
         run.props = readCharException(r);
         total += run.count;
         runs.characters.push_back(run);
+    }
+    return runs;
+}
+
+std::vector<SpecialInfoRun> TextPropReader::readSpecialInfo(ByteReader::Bytes body, std::uint64_t bodyOffset,
+                                                            bool withCount) {
+    std::vector<SpecialInfoRun> runs;
+    ByteReader r(body, bodyOffset);
+    // TextSIException: masks, then spellInfo, lid, altLid, bidi, the
+    // extension's run id and smart tags, each when its bit is set. A run cut
+    // short ends the list: the languages only name the text's language.
+    try {
+        while (r.remaining() >= (withCount ? 8u : 4u)) {
+            SpecialInfoRun run;
+            if (withCount) run.count = r.u32();
+            const std::uint32_t mask = r.u32();
+            if (mask & 0x0001) r.skip(2);                   // spellInfo
+            if (mask & 0x0002) run.language = r.u16();      // lid
+            if (mask & 0x0004) r.skip(2);                   // altLid
+            if (mask & 0x0040) r.skip(2);                   // bidi
+            if (mask & 0x0020) r.skip(4);                   // pp10runid, grammarError
+            if (mask & 0x0200) r.skip(std::size_t{4} * r.u32());  // smart tags: count, then indices
+            runs.push_back(run);
+            if (!withCount) break;
+        }
+    } catch (const FormatError&) {
     }
     return runs;
 }

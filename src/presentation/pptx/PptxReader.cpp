@@ -51,6 +51,7 @@ struct SlideContext {
     const PartDirectory& directory;
     StyleParts& styles;
     RunFormats& formats;
+    LanguageTally& languages;
     const ReadOptions& options;
     // The presentation's notes master (a presentation has one at most): when
     // the presentation names it, the notes slides' own relationships need
@@ -110,7 +111,7 @@ void emitNotes(const SlideContext& c, const std::string& slidePart, const Relati
                                   "; the part only carries formatting: the notes were read without it");
         }
     }
-    SlideReader(*notes, std::move(master), c.formats).emitNotes(sink);
+    SlideReader(*notes, std::move(master), c.formats, c.languages).emitNotes(sink);
 }
 
 // Reads a listed slide part and hands its reader to emit, with a callable
@@ -128,7 +129,7 @@ bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
     std::shared_ptr<const Layout> layout;
     if (const Relationship* l = slideRels.byType("slideLayout")) layout = c.styles.layout(l->target);
 
-    SlideReader reader(slide, layout, c.formats);
+    SlideReader reader(slide, layout, c.formats, c.languages);
     emit(reader, [&](OutlineSink& sink) {
         if (c.options.notes) emitNotes(c, name, slideRels, sink);
     });
@@ -167,10 +168,15 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOpti
 
     PptxInfo info;
     Relationships presentationRels = Relationships::read(package, directory, mainPart);
-    const LevelStyles defaults = LevelStyles::read(presentation.root().child("p:defaultTextStyle"));
+    const pugi::xml_node defaultTextStyle = presentation.root().child("p:defaultTextStyle");
+    const LevelStyles defaults = LevelStyles::read(defaultTextStyle);
     StyleParts styles(package);
     RunFormats formats(defaults);
-    const SlideContext context{package, directory, styles, formats, options,
+    // Text whose runs name no language is in the presentation's default one.
+    pugi::xml_attribute defaultLanguage = defaultTextStyle.child("a:defPPr").child("a:defRPr").attribute("lang");
+    if (!defaultLanguage) defaultLanguage = defaultTextStyle.child("a:lvl1pPr").child("a:defRPr").attribute("lang");
+    LanguageTally languages(defaultLanguage.value());
+    const SlideContext context{package, directory, styles, formats, languages, options,
                                options.notes ? presentationRels.byType("notesMaster") : nullptr};
     const pugi::xml_node slideList = presentation.root().child("p:sldIdLst");
 
@@ -215,6 +221,7 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOpti
         }
         if (--slide->listingsLeft == 0) recorded.erase(listed->part);
     }
+    if (const std::string language = languages.dominant(); !language.empty()) sink.language(language);
     sink.endPresentation();
     // The macro project's relationship type is outside the officeDocument family.
     info.hasVbaProject = presentationRels.hasExactType(kVbaProjectType);

@@ -98,18 +98,26 @@ void RunProperties::inheritFrom(const RunProperties& g) {
 LevelStyles LevelStyles::read(const pugi::xml_node& listStyle) {
     LevelStyles s;
     if (!listStyle) return s;
-    RunProperties defaults = RunProperties::read(listStyle.child("a:defPPr").child("a:defRPr"));
+    const pugi::xml_node defaultLevel = listStyle.child("a:defPPr");
+    RunProperties defaults = RunProperties::read(defaultLevel.child("a:defRPr"));
+    const pugi::xml_attribute defaultRtl = defaultLevel.attribute("rtl");
     static const char* const names[] = {"a:lvl1pPr", "a:lvl2pPr", "a:lvl3pPr", "a:lvl4pPr", "a:lvl5pPr",
                                         "a:lvl6pPr", "a:lvl7pPr", "a:lvl8pPr", "a:lvl9pPr"};
     for (std::size_t i = 0; i < s.levels.size(); ++i) {
-        s.levels[i] = RunProperties::read(listStyle.child(names[i]).child("a:defRPr"));
+        const pugi::xml_node level = listStyle.child(names[i]);
+        s.levels[i] = RunProperties::read(level.child("a:defRPr"));
         s.levels[i].inheritFrom(defaults);
+        if (const pugi::xml_attribute rtl = level.attribute("rtl") ? level.attribute("rtl") : defaultRtl)
+            s.rightToLeft[i] = xmlBool(rtl, false);
     }
     return s;
 }
 
 void LevelStyles::inheritFrom(const LevelStyles& general) {
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i].inheritFrom(general.levels[i]);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i].inheritFrom(general.levels[i]);
+        inherit(rightToLeft[i], general.rightToLeft[i]);
+    }
 }
 
 }  // namespace sw::pres

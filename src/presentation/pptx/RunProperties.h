@@ -40,9 +40,11 @@ struct RunProperties {
 
 // The default run properties of the nine paragraph levels of a list style
 // (a:lstStyle, p:titleStyle, p:bodyStyle, p:otherStyle, p:defaultTextStyle):
-// a:lvlNpPr/a:defRPr, completed from a:defPPr/a:defRPr.
+// a:lvlNpPr/a:defRPr, completed from a:defPPr/a:defRPr; and the levels'
+// direction, a:lvlNpPr@rtl completed from a:defPPr@rtl.
 struct LevelStyles {
     std::array<RunProperties, 9> levels;
+    std::array<std::optional<bool>, 9> rightToLeft;
 
     static LevelStyles read(const pugi::xml_node& listStyle);
     void inheritFrom(const LevelStyles& general);

@@ -74,6 +74,15 @@ public:
                     const ColorContext& colors, bool shared)
         : formats_(formats), inherited_(inherited), role_(role), theme_(theme), colors_(colors), shared_(shared) {}
 
+    // The direction of a paragraph of the level with the properties pPr
+    // (may be empty): its own a:pPr@rtl, else the level's.
+    TextDirection direction(pugi::xml_node pPr, int level) const {
+        const pugi::xml_attribute rtl = pPr.attribute("rtl");
+        const bool rightToLeft =
+            rtl ? xmlBool(rtl, false) : inherited_.rightToLeft[static_cast<std::size_t>(level)].value_or(false);
+        return rightToLeft ? TextDirection::RightToLeft : TextDirection::LeftToRight;
+    }
+
     // The format of a run with the properties rPr (may be empty) in a
     // paragraph of the level; valid until the next call.
     const CharFormat& operator()(pugi::xml_node rPr, int level) {
@@ -100,11 +109,20 @@ private:
     CharFormat scratch_;
 };
 
+// How many characters UTF-8 text holds (each byte that is not part of
+// UTF-8 counts as one).
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 // A text run or a field (a:r, a:fld) in the format f. A field's cached text
 // is what the slide shows; it is not recomputed.
-void emitRun(pugi::xml_node run, const CharFormat& f, OutlineSink& sink) {
+void emitRun(pugi::xml_node run, const CharFormat& f, OutlineSink& sink, LanguageTally& languages) {
     const pugi::xml_node rPr = run.child("a:rPr");
     const std::string_view text = run.child("a:t").text().get();
+    languages.add(rPr.attribute("lang").value(), characterCount(text));
     // Symbols inserted as such (Wingdings arrows, ticks) are private-use
     // characters F000-F0FF drawn from the a:sym font.
     const std::string_view sym = isSymbolFontText(text) ? rPr.child("a:sym").attribute("typeface").value() : "";
@@ -122,13 +140,15 @@ void emitRun(pugi::xml_node run, const CharFormat& f, OutlineSink& sink) {
 
 // One a:p with its runs, fields and line breaks. Titles are outline level 0;
 // body paragraphs of levels 0-8 (a:pPr@lvl) are outline levels 1-8.
-void emitParagraph(pugi::xml_node para, BlockRole role, BlockRunFormats& format, OutlineSink& sink) {
-    const int level = std::clamp(para.child("a:pPr").attribute("lvl").as_int(0), 0, 8);
-    sink.beginParagraph(role == BlockRole::Title ? 0 : std::min(level + 1, 8));
+void emitParagraph(pugi::xml_node para, BlockRole role, BlockRunFormats& format, OutlineSink& sink,
+                   LanguageTally& languages) {
+    const pugi::xml_node pPr = para.child("a:pPr");
+    const int level = std::clamp(pPr.attribute("lvl").as_int(0), 0, 8);
+    sink.beginParagraph(role == BlockRole::Title ? 0 : std::min(level + 1, 8), format.direction(pPr, level));
     for (pugi::xml_node item : para.children()) {
         const std::string_view n = item.name();
         if (n == "a:r" || n == "a:fld") {
-            emitRun(item, format(item.child("a:rPr"), level), sink);
+            emitRun(item, format(item.child("a:rPr"), level), sink, languages);
         } else if (n == "a:br") {
             sink.beginRun(format(item.child("a:rPr"), level));
             sink.lineBreak();
@@ -160,10 +180,12 @@ struct SlideReader::Block {
     std::unique_ptr<const LevelStyles> own;  // ...when the shape has a list style of its own
 };
 
-SlideReader::SlideReader(const XmlPart& slide, std::shared_ptr<const Layout> layout, RunFormats& formats)
+SlideReader::SlideReader(const XmlPart& slide, std::shared_ptr<const Layout> layout, RunFormats& formats,
+                         LanguageTally& languages)
     : slide_(slide),
       layout_(std::move(layout)),
       formats_(formats),
+      languages_(languages),
       slideColorMap_(readColorMapOverride(slide.root())) {}
 
 bool SlideReader::hidden() const { return !xmlBool(slide_.root().attribute("show"), true); }
@@ -236,7 +258,7 @@ void SlideReader::emitBlock(const Block& block, OutlineSink& sink) const {
     BlockRunFormats format(formats_, *block.inherited, block.role, theme, colors, !block.own && !slideColorMap_);
 
     sink.beginTextBlock(block.role);
-    for (pugi::xml_node para : block.txBody.children("a:p")) emitParagraph(para, block.role, format, sink);
+    for (pugi::xml_node para : block.txBody.children("a:p")) emitParagraph(para, block.role, format, sink, languages_);
     sink.endTextBlock();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "presentation/LanguageTally.h"
 #include "presentation/OutlineSink.h"
 #include "presentation/pptx/RunFormats.h"
 #include "presentation/pptx/StyleParts.h"
@@ -14,8 +15,11 @@ namespace sw::pres {
 class SlideReader {
 public:
     // layout may be null (a slide without a usable layout keeps its text and
-    // loses the inherited formatting). formats is the package's cache.
-    SlideReader(const XmlPart& slide, std::shared_ptr<const Layout> layout, RunFormats& formats);
+    // loses the inherited formatting). formats is the package's cache;
+    // languages counts the text emitted by the language its runs name
+    // (a:rPr@lang).
+    SlideReader(const XmlPart& slide, std::shared_ptr<const Layout> layout, RunFormats& formats,
+                LanguageTally& languages);
 
     // p:sld@show = 0/false.
     bool hidden() const;
@@ -41,6 +45,7 @@ private:
     const XmlPart& slide_;
     std::shared_ptr<const Layout> layout_;
     RunFormats& formats_;
+    LanguageTally& languages_;
     std::optional<ColorMap> slideColorMap_;  // p:clrMapOvr
 };
 

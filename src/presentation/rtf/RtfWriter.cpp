@@ -94,7 +94,7 @@ void RtfWriter::closeHeading() {
     headingOpen_ = false;
 }
 
-void RtfWriter::beginParagraph(int level) {
+void RtfWriter::beginParagraph(int level, TextDirection) {
     demotedTitle_ = false;
     if (role_ == BlockRole::Title) {
         if (!headingWritten_) {

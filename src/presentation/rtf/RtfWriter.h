@@ -19,7 +19,9 @@ namespace sw::pres {
 // speaker notes as plain paragraphs after them (no outline level). The
 // body is collected first because the font and colour tables must precede
 // it; the document goes to the stream, or is appended to the string, at
-// endPresentation. The string costs one copy of the document less.
+// endPresentation. The string costs one copy of the document less. The
+// paragraphs' direction and the presentation's language are not written:
+// the outline is the same RTF whatever they are.
 class RtfWriter final : public OutlineSink {
 public:
     explicit RtfWriter(std::ostream& out) : stream_(&out) { fontIndex("Arial", false); }
@@ -36,13 +38,14 @@ public:
     void endSlide() override;
     void beginTextBlock(BlockRole role) override;
     void endTextBlock() override;
-    void beginParagraph(int level) override;
+    void beginParagraph(int level, TextDirection direction) override;
     void endParagraph() override;
     void beginRun(const CharFormat& format) override;
     void endRun() override;
     void text(std::string_view utf8) override;
     void tab() override;
     void lineBreak() override;
+    void language(std::string_view) override {}
 
 private:
     void openParagraph(int level);

@@ -2,6 +2,8 @@
 // fonts from the font collection, colours as RGB or from the scheme.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "PptBuilder.h"
 #include "PptTestSupport.h"
 
@@ -26,6 +28,65 @@ std::string runLines(const std::string& trace) {
         pos = end;
     }
     return out;
+}
+
+// The lines of the paragraphs ("para 1 rtl") and the presentation's
+// language in a trace, in order.
+std::string paragraphsAndLanguage(const std::string& trace) {
+    std::string out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.starts_with("para ") || line.starts_with("language ")) out += line + "\n";
+    }
+    return out;
+}
+
+// A TextSpecialInfoAtom: runs of (count, language id; 0 for none stated).
+std::string specialInfo(const std::vector<std::pair<std::uint32_t, std::uint16_t>>& runs) {
+    std::string body;
+    for (const auto& [count, lcid] : runs)
+        body += u32le(count) + (lcid ? u32le(0x3) + u16le(0) + u16le(lcid) : u32le(0x1) + u16le(0));  // spell, lid
+    return atom(0x0FAA, body);
+}
+
+// A paragraph runs right to left by its own textDirection, else by its
+// master's level; the presentation's language is the one most of the text
+// is in, by the language ids of the text's special info, else the
+// document's default (the Environment's TextSpecialInfoDefaultAtom).
+TEST(PptFormatting, DirectionFromTheParagraphOrTheMasterAndLanguageFromTheText) {
+    const std::string rtl = u32le(0x200000) + u16le(1), ltr = u32le(0x200000) + u16le(0);
+    const std::u16string body = u"inherited\rown ltr\rdeeper\rown rtl";
+    const struct {
+        std::vector<std::string> environment;
+        std::string titleInfo, bodyInfo;
+        std::string trace;
+    } cases[] = {
+        {{}, specialInfo({{6, 0x0409}}), specialInfo({{20, 0x040D}, {5, 0x0409}, {99, 0x0409}}),
+         "para 0\npara 1 rtl\npara 1\npara 2 rtl\npara 1 rtl\nlanguage he-IL\n"},
+        // Text of no stated language is in the default's; an unknown id counts for none.
+        {{atom(0x0FA9, u32le(0x2) + u16le(0x0407))}, specialInfo({{6, 0x0409}}), specialInfo({{10, 0}, {30, 0x7F7F}}),
+         "para 0\npara 1 rtl\npara 1\npara 2 rtl\npara 1 rtl\nlanguage de-DE\n"},
+        {{}, "", "", "para 0\npara 1 rtl\npara 1\npara 2 rtl\npara 1 rtl\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        DeckSpec deck;
+        deck.environment = c.environment;
+        // The master's body: level 1 right to left (its one level stands for the deeper ones).
+        deck.masterStyles = {atom(0x0FA3, u16le(1) + rtl + charException({.size = 32}), 1)};
+        SlideSpec s;
+        std::vector<std::string> titleExtra, bodyExtra;
+        if (!c.titleInfo.empty()) titleExtra.push_back(c.titleInfo);
+        if (!c.bodyInfo.empty()) bodyExtra.push_back(c.bodyInfo);
+        s.listBlocks.push_back({0, u"Title", false, {}, titleExtra});
+        s.listBlocks.push_back({1, body, false,
+                                styleTextProp({paraRun(10, 0), paraRun(8, 0, ltr), paraRun(7, 1), paraRun(8, 0, rtl)},
+                                              charRuns(body, {{0, {}}})),
+                                bodyExtra});
+        deck.slides.push_back(s);
+        EXPECT_EQ(paragraphsAndLanguage(readBytes(buildPpt(deck)).trace), c.trace);
+    }
 }
 
 TEST(PptFormatting, RunsOverMasterStyles) {

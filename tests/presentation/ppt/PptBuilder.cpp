@@ -117,9 +117,11 @@ std::string documentContainer(const DeckSpec& deck, const std::vector<std::uint3
                                           static_cast<std::uint32_t>(s.listBlocks.size())));
         for (const auto& b : s.listBlocks) slides.push_back(blockRecords(b));
     }
+    std::vector<std::string> environment{container(0x07D5, fonts)};
+    environment.insert(environment.end(), deck.environment.begin(), deck.environment.end());
     std::vector<std::string> parts{
         atom(0x03E9, std::string(40, '\0'), 0, 1),
-        container(0x03F2, {container(0x07D5, fonts)}),
+        container(0x03F2, environment),
         container(0x0FF0, {slidePersistAtom(masterPersistId, masterSlideId, 0)}, 1),
         container(0x0FF0, slides, 0),
     };

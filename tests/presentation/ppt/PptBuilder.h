@@ -51,6 +51,7 @@ struct DeckSpec {
     std::vector<SlideSpec> slides;
     std::vector<std::string> fonts = {"Arial"};
     std::vector<std::string> masterStyles;  // TextMasterStyleAtom records
+    std::vector<std::string> environment;   // more records of the Environment (text defaults)
     std::optional<std::vector<std::uint32_t>> colorScheme;  // 8 × 0xRRGGBB
     bool vbaAtom = false;                   // VBAInfoAtom with fHasMacros
 };

@@ -26,13 +26,14 @@ public:
     void endSlide() override { trace.endSlide(); plain.endSlide(); }
     void beginTextBlock(sw::pres::BlockRole r) override { trace.beginTextBlock(r); plain.beginTextBlock(r); }
     void endTextBlock() override { trace.endTextBlock(); plain.endTextBlock(); }
-    void beginParagraph(int l) override { trace.beginParagraph(l); plain.beginParagraph(l); }
+    void beginParagraph(int l, sw::pres::TextDirection d) override { trace.beginParagraph(l, d); plain.beginParagraph(l, d); }
     void endParagraph() override { trace.endParagraph(); plain.endParagraph(); }
     void beginRun(const sw::pres::CharFormat& f) override { trace.beginRun(f); plain.beginRun(f); }
     void endRun() override { trace.endRun(); plain.endRun(); }
     void text(std::string_view s) override { trace.text(s); plain.text(s); }
     void tab() override { trace.tab(); plain.tab(); }
     void lineBreak() override { trace.lineBreak(); plain.lineBreak(); }
+    void language(std::string_view tag) override { trace.language(tag); plain.language(tag); }
 };
 
 }  // namespace
