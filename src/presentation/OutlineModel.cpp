@@ -15,7 +15,12 @@ void OutlineModel::beginSlide(int number, bool hidden) {
 }
 void OutlineModel::endSlide() { push(Op::EndSlide); }
 void OutlineModel::beginTextBlock(BlockRole role) {
-    push(role == BlockRole::Title ? Op::BeginTitle : role == BlockRole::Notes ? Op::BeginNotes : Op::BeginBody);
+    switch (role) {
+    case BlockRole::Title: return push(Op::BeginTitle);
+    case BlockRole::Body: return push(Op::BeginBody);
+    case BlockRole::Notes: return push(Op::BeginNotes);
+    case BlockRole::Shape: return push(Op::BeginShape);
+    }
 }
 void OutlineModel::endTextBlock() { push(Op::EndTextBlock); }
 void OutlineModel::beginParagraph(int level, TextDirection direction) {
@@ -27,6 +32,18 @@ void OutlineModel::beginRun(const CharFormat& format) { push(Op::BeginRun, forma
 void OutlineModel::endRun() { push(Op::EndRun); }
 void OutlineModel::tab() { push(Op::Tab); }
 void OutlineModel::lineBreak() { push(Op::LineBreak); }
+
+void OutlineModel::beginTable(int columns, bool headerRow) {
+    push(headerRow ? Op::BeginHeaderTable : Op::BeginTable, static_cast<std::uint32_t>(std::max(columns, 0)));
+}
+void OutlineModel::endTable() { push(Op::EndTable); }
+void OutlineModel::beginTableRow() { push(Op::BeginTableRow); }
+void OutlineModel::endTableRow() { push(Op::EndTableRow); }
+void OutlineModel::beginTableCell(int rowSpan, int colSpan) {
+    push(Op::BeginTableCell, static_cast<std::uint32_t>(std::max(rowSpan, 1)), static_cast<std::uint32_t>(std::max(colSpan, 1)));
+}
+void OutlineModel::endTableCell() { push(Op::EndTableCell); }
+void OutlineModel::coveredTableCell() { push(Op::CoveredTableCell); }
 
 void OutlineModel::tooLarge() {
     throw OutlineTooLarge("is too large to convert: its outline would pass " + std::to_string(kMaxBytes >> 20) +
@@ -88,6 +105,15 @@ void OutlineModel::replay(OutlineSink& sink) const {
         case Op::BeginTitle: sink.beginTextBlock(BlockRole::Title); break;
         case Op::BeginBody: sink.beginTextBlock(BlockRole::Body); break;
         case Op::BeginNotes: sink.beginTextBlock(BlockRole::Notes); break;
+        case Op::BeginShape: sink.beginTextBlock(BlockRole::Shape); break;
+        case Op::BeginTable: sink.beginTable(static_cast<int>(e.a), false); break;
+        case Op::BeginHeaderTable: sink.beginTable(static_cast<int>(e.a), true); break;
+        case Op::EndTable: sink.endTable(); break;
+        case Op::BeginTableRow: sink.beginTableRow(); break;
+        case Op::EndTableRow: sink.endTableRow(); break;
+        case Op::BeginTableCell: sink.beginTableCell(static_cast<int>(e.a), static_cast<int>(e.b)); break;
+        case Op::EndTableCell: sink.endTableCell(); break;
+        case Op::CoveredTableCell: sink.coveredTableCell(); break;
         case Op::EndTextBlock: sink.endTextBlock(); break;
         case Op::BeginParagraph: sink.beginParagraph(static_cast<int>(e.a), TextDirection::LeftToRight); break;
         case Op::BeginRightToLeftParagraph:

@@ -62,17 +62,26 @@ public:
     void tab() override;
     void lineBreak() override;
     void language(std::string_view tag) override;
+    void beginTable(int columns, bool headerRow) override;
+    void endTable() override;
+    void beginTableRow() override;
+    void endTableRow() override;
+    void beginTableCell(int rowSpan, int colSpan) override;
+    void endTableCell() override;
+    void coveredTableCell() override;
 
 private:
     enum class Op : std::uint8_t {
         BeginPresentation, EndPresentation, BeginSlide, BeginHiddenSlide, EndSlide,
         BeginTitle, BeginBody, BeginNotes, EndTextBlock, BeginParagraph, BeginRightToLeftParagraph, EndParagraph,
         BeginRun, EndRun, Text, Tab, LineBreak, Language,
+        BeginShape, BeginTable, BeginHeaderTable, EndTable, BeginTableRow, EndTableRow, BeginTableCell, EndTableCell,
+        CoveredTableCell,
     };
     struct Event {
         Op op;
-        std::uint32_t a = 0;  // slide number, level, format index or text offset (of a text or language)
-        std::uint32_t b = 0;  // text length
+        std::uint32_t a = 0;  // slide number, level, format index, text offset (of a text or language), columns or row span
+        std::uint32_t b = 0;  // text length or column span
     };
     void push(Op op, std::uint32_t a = 0, std::uint32_t b = 0) {
         count(sizeof(Event));

@@ -18,7 +18,10 @@ void TraceSink::beginSlide(int number, bool hidden) {
 }
 void TraceSink::endSlide() { --depth_; }
 void TraceSink::beginTextBlock(BlockRole role) {
-    line(role == BlockRole::Title ? "title" : role == BlockRole::Notes ? "notes" : "body");
+    line(role == BlockRole::Title   ? "title"
+         : role == BlockRole::Notes ? "notes"
+         : role == BlockRole::Shape ? "shape"
+                                    : "body");
     ++depth_;
 }
 void TraceSink::endTextBlock() { --depth_; }
@@ -51,5 +54,19 @@ void TraceSink::text(std::string_view utf8) { line("text \"" + std::string(utf8)
 void TraceSink::tab() { line("tab"); }
 void TraceSink::lineBreak() { line("br"); }
 void TraceSink::language(std::string_view tag) { line("language " + std::string(tag)); }
+void TraceSink::beginTable(int columns, bool headerRow) {
+    line("table " + std::to_string(columns) + (headerRow ? " header" : ""));
+    ++depth_;
+}
+void TraceSink::endTable() { --depth_; }
+void TraceSink::beginTableRow() { line("row"); ++depth_; }
+void TraceSink::endTableRow() { --depth_; }
+void TraceSink::beginTableCell(int rowSpan, int colSpan) {
+    line(rowSpan == 1 && colSpan == 1 ? std::string("cell")
+                                      : "cell " + std::to_string(rowSpan) + "x" + std::to_string(colSpan));
+    ++depth_;
+}
+void TraceSink::endTableCell() { --depth_; }
+void TraceSink::coveredTableCell() { line("covered"); }
 
 }  // namespace sw::pres

@@ -14,8 +14,10 @@ namespace sw::pres {
 //   text "Hello"
 //   tab / br
 // A right-to-left paragraph is "para 1 rtl"; the presentation's language
-// is "language en-US". Lines of nested events are indented by two blanks a
-// level.
+// is "language en-US"; a shape's block "shape"; a table "table 3" (or
+// "table 3 header"), its rows "row", cells "cell" (or "cell 2x1" for rows x
+// columns spanned) and covered positions "covered". Lines of nested events
+// are indented by two blanks a level.
 class TraceSink final : public OutlineSink {
 public:
     const std::string& str() const { return out_; }
@@ -34,6 +36,13 @@ public:
     void tab() override;
     void lineBreak() override;
     void language(std::string_view tag) override;
+    void beginTable(int columns, bool headerRow) override;
+    void endTable() override;
+    void beginTableRow() override;
+    void endTableRow() override;
+    void beginTableCell(int rowSpan, int colSpan) override;
+    void endTableCell() override;
+    void coveredTableCell() override;
 
 private:
     void line(const std::string& s);
