@@ -15,6 +15,7 @@ const char* TypeName(TkdOptionType type) {
         case TkdOptionType::Overwrite: return "yes/no/skip";
         case TkdOptionType::Pattern: return "regex";
         case TkdOptionType::Format: return "rtf/md/html/txt/json";
+        case TkdOptionType::Content: return "outline/all";
     }
     return "text";
 }
@@ -27,7 +28,8 @@ std::string UsageText() {
     std::string text =
         "Usage: slidewright [ARGUMENT]\n"
         "Converts PowerPoint presentations (.ppt, .pptx, .pptm) into RTF outlines, many at a time;\n"
-        "OutputFormat=md, html, txt or json writes the same outline as Markdown, HTML, plain text or JSON.\n"
+        "OutputFormat=md, html, txt or json writes the same outline as Markdown, HTML, plain text or JSON;\n"
+        "Content=all adds everything else written on each slide: text boxes, shapes, groups and tables.\n"
         "\n"
         "ARGUMENT is one of:\n"
         "  -P:Name=Value,Name=Value   the options themselves (also /P, -p; \",\" or \";\" between options)\n"

@@ -83,11 +83,18 @@ public:
     void Set(const std::string& name, const Variant&) override { unknown(name); }
     Variant Call(const std::string& name, const std::vector<Variant>& args) override {
         if (name != "Open") unknown(name);
-        if (args.empty() || args.size() > 3) wantArgs(name, args, 2);
+        if (args.empty() || args.size() > 4) wantArgs(name, args, 2);
         // Reading never writes to the file, so the read-only flag changes
-        // nothing; the third argument asks for the speaker notes.
+        // nothing; the third argument asks for the speaker notes, the fourth
+        // ("outline" or "all") for what of each slide is read.
         pres::ReadOptions options;
         options.notes = args.size() > 2 && args[2].AsBool();
+        if (args.size() > 3) {
+            const std::string content = args[3].AsString();
+            if (content == "all") options.content = pres::Content::All;
+            else if (content != "outline")
+                throw EOleError("Open: content \"" + content + "\" is neither \"outline\" nor \"all\"");
+        }
         auto opened = pres::openPresentation(args[0].AsString(), options);
         return Variant(std::shared_ptr<AutoObject>(std::make_shared<Presentation>(std::move(opened))));
     }

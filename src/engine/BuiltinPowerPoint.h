@@ -6,7 +6,8 @@
 
 // The program's own presentation engine, served under "PowerPoint.Application"
 // with the members the converter uses: Version, Visible, WindowState,
-// DisplayAlerts, Presentations.Open(name, readOnly[, withNotes]), and on a
+// DisplayAlerts, Presentations.Open(name, readOnly[, withNotes[, content]])
+// (content "outline", the default, or "all": everything on each slide), and on a
 // presentation SaveAs(name, format[, keepExisting]), Close and HasVBProject;
 // Path and Quit. Besides PowerPoint's RTF (6), SaveAs writes the engine's own
 // formats. SaveAs with keepExisting true never replaces a file: a taken name

@@ -70,10 +70,12 @@ void TkdPowerPointOle::OpenPresentation(const std::string& FileName) {
     // The arguments are built one by one: a copy that runs out of memory
     // leaves nothing half-made behind.
     std::vector<Variant> args;
-    args.reserve(3);
+    args.reserve(4);
     args.emplace_back(FileName);
     args.emplace_back(readOnly);
-    if (Project().Notes()) args.emplace_back(true);  // the speaker notes too
+    const bool everything = Project().Content() == "all";
+    if (Project().Notes() || everything) args.emplace_back(Project().Notes());  // the speaker notes too
+    if (everything) args.emplace_back(std::string("all"));  // everything written on each slide
     Variant opened = presentations.AsObject().Call("Open", args);
     Presentation = std::move(opened);
 }

@@ -24,6 +24,9 @@ constexpr std::array kOptionKeys{
     TkdOptionKey{"OutputFormat", Type::Format, "rtf",
                  "what each presentation becomes: an RTF outline (rtf), Markdown (md), HTML (html), plain text "
                  "(txt) or JSON (json); the target's extension follows it"},
+    TkdOptionKey{"Content", Type::Content, "outline",
+                 "what of each slide is written: its outline, the title and body text (outline), or everything "
+                 "written on it: text boxes, shapes, groups and tables, in reading order after the outline (all)"},
     TkdOptionKey{"Notes", Type::YesNo, "no", "each slide's speaker notes follow its outline, in every format"},
     TkdOptionKey{"KeepTargetSubdirs", Type::YesNo, "yes", "repeat the source's sub-folders below the target"},
     TkdOptionKey{"KeepFileTime", Type::YesNo, "no", "give the written file the source's times"},
@@ -94,6 +97,10 @@ std::string ValueWarning(const TkdOptionKey& key, const std::string& value) {
         case Type::Format:
             if (IsOutputFormat(value)) return {};
             return "option " + name + ": " + Quoted(value) + " is not rtf, md, html, txt or json; using the default (" +
+                   DefaultText(key) + ")";
+        case Type::Content:
+            if (IsContentChoice(value)) return {};
+            return "option " + name + ": " + Quoted(value) + " is not outline or all; using the default (" +
                    DefaultText(key) + ")";
         case Type::Pattern:
             try {

@@ -15,6 +15,7 @@ enum class TkdOptionType {
     Overwrite,  // yes/no, or Skip
     Pattern,    // a regular expression
     Format,     // an output format: rtf, md, html, txt or json
+    Content,    // what of a slide is written: outline or all
 };
 
 // One option of the batch project. This list is the one place that names the

@@ -149,6 +149,16 @@ std::string TkdOptions::TargetExtension() const {
 
 bool TkdOptions::Notes() const { return BoolValue("Notes", false); }
 
+bool IsContentChoice(const std::string& Text) {
+    const std::string name = FormatName(Text);
+    return name == "outline" || name == "all";
+}
+
+std::string TkdOptions::Content() const {
+    const std::string value = ValueText("Content");
+    return IsContentChoice(value) ? FormatName(value) : std::string("outline");
+}
+
 bool TkdOptions::AutoRun() const {
     return BoolValue("RunAndClose", false) || PureConsole() || Daemon() > 0;
 }

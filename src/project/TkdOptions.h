@@ -82,6 +82,8 @@ public:
     // The extension of a target: TargetExt for RTF, else "." and the format.
     std::string TargetExtension() const;
     bool Notes() const;
+    // The Content as "outline" or "all" (anything else gives "outline").
+    std::string Content() const;
     bool AutoRun() const;
     // Target with a trailing delimiter; creates the folder with its parents
     // when missing (failures ignored). An empty Target gives "".
@@ -114,6 +116,8 @@ bool TryReadYesNo(const std::string& Text, bool& Value);
 bool ReadYesNo(const std::string& Text, bool Default);
 // An OutputFormat value: rtf, md, html, txt or json in any letter case, blanks around it ignored.
 bool IsOutputFormat(const std::string& Text);
+// A Content value: outline or all, in any letter case, blanks around it ignored.
+bool IsContentChoice(const std::string& Text);
 // integer: optional sign, decimal or hex after "$", "x" or "0x".
 bool TryReadInteger(const std::string& Text, int& Value);
 int ReadInteger(const std::string& Text, int Default);

@@ -219,11 +219,17 @@ void TkdFrmMain::BuildComponents() {
     bSearch = button(pSource, "bSearch", {}, {});
 
     QWidget* pTarget = makeRow("pTarget", "Choose or drag & drop target folder", "&Target", eTarget, "eTarget");
-    cOutputFormat = new FormatBox(pTarget);
+    cOutputFormat = NewFormatBox(pTarget);
     cOutputFormat->setObjectName("cOutputFormat");
     cOutputFormat->setToolTip("What each presentation becomes: an RTF outline, Markdown, HTML, plain text or JSON");
     cOutputFormat->setStatusTip(cOutputFormat->toolTip());
     pTarget->layout()->addWidget(cOutputFormat);
+    cContent = NewContentBox(pTarget);
+    cContent->setObjectName("cContent");
+    cContent->setToolTip("What of each slide is written: its outline (title and body), or everything on it: "
+                         "text boxes, shapes, groups and tables");
+    cContent->setStatusTip(cContent->toolTip());
+    pTarget->layout()->addWidget(cContent);
     cNotes = new QCheckBox("Spea&ker notes", pTarget);
     cNotes->setObjectName("cNotes");
     cNotes->setToolTip("Each slide's speaker notes follow its outline");
@@ -301,7 +307,8 @@ void TkdFrmMain::BuildComponents() {
     setTabOrder(cSubdir, bSearch);
     setTabOrder(bSearch, eTarget);
     setTabOrder(eTarget, cOutputFormat);
-    setTabOrder(cOutputFormat, cNotes);
+    setTabOrder(cOutputFormat, cContent);
+    setTabOrder(cContent, cNotes);
     setTabOrder(cNotes, bTarget);
     setTabOrder(bTarget, bSearchConvert);
     setTabOrder(bSearchConvert, bCreate);
@@ -322,7 +329,8 @@ void TkdFrmMain::BuildComponents() {
 void TkdFrmMain::BindControls() {
     // The option key is the name without its first letter; tag -1, no hints.
     for (auto [widget, hint] : {std::pair<QWidget*, const char*>{eSource, "Text"}, {cSubdir, "Checked"},
-                                {eTarget, "Text"}, {cOutputFormat, "format"}, {cNotes, "Checked"}}) {
+                                {eTarget, "Text"}, {cOutputFormat, "choice"}, {cContent, "choice"},
+                                {cNotes, "Checked"}}) {
         widget->setProperty("tag", QVariant::fromValue<qlonglong>(-1));
         if (widget == eSource || widget == cSubdir || widget == eTarget) widget->setToolTip({});
         bound_.push_back(std::make_unique<QtBindable>(*widget, hint));

@@ -19,7 +19,7 @@
 
 #include "app/TkdRun.h"
 #include "ui/Dialogs.h"
-#include "ui/FormatBox.h"
+#include "ui/ChoiceBox.h"
 #include "ui/QtBindable.h"
 #include "ui/QtDispatcher.h"
 #include "ui/ResultListModel.h"
@@ -52,7 +52,7 @@ public:
                std::function<void()> ShowAbout = {});
     ~TkdFrmMain() override;
 
-    // Binds eSource, cSubdir, eTarget, cOutputFormat and cNotes to the
+    // Binds eSource, cSubdir, eTarget, cOutputFormat, cContent and cNotes to the
     // project, in this order.
     virtual void BindControls();
     RunState State() const;
@@ -111,7 +111,8 @@ public:
     QCheckBox* cSubdir;
     QPushButton* bSearch;
     QLineEdit* eTarget;
-    FormatBox* cOutputFormat;  // bound to OutputFormat
+    ChoiceBox* cOutputFormat;  // bound to OutputFormat
+    ChoiceBox* cContent;       // bound to Content
     QCheckBox* cNotes;         // bound to Notes
     QPushButton* bTarget;
     QPushButton* bView;

@@ -82,7 +82,9 @@ public:
     }
     sw::automation::Variant Call(const std::string& name, const std::vector<sw::automation::Variant>& args) override {
         const std::string source = args.at(0).AsString();
-        script_.Record("call " + name + "(" + source + "," + args.at(1).AsString() + ")");
+        std::string line = "call " + name + "(" + source;
+        for (std::size_t i = 1; i < args.size(); ++i) line += "," + args[i].AsString();
+        script_.Record(line + ")");
         if (!script_.failOpenFor.empty() && source.find(script_.failOpenFor) != std::string::npos)
             throw sw::automation::EOleError("PowerPoint can't open " + source);
         return std::shared_ptr<sw::automation::AutoObject>(std::make_shared<ScriptedPresentation>(script_, source));

@@ -99,6 +99,26 @@ TEST_F(PRES2DOC, ReadOnlyOptionReachesOpen) {
     }
 }
 
+// Notes and Content reach Open; with neither, Open has its two arguments.
+TEST_F(PRES2DOC, NotesAndContentReachOpen) {
+    const struct { const char* options; const char* open; } cases[] = {
+        {"", ",False)"},
+        {"Notes=1", ",False,True)"},
+        {"Content=all", ",False,False,all)"},
+        {"Notes=1\nContent=ALL", ",False,True,all)"},
+        {"Content=outline", ",False)"},
+    };
+    for (const auto& c : cases) {
+        tree.write("in/a.ppt", "x");
+        project.SetOptionsText(c.options);
+        script.calls.clear();
+        Run();
+        const auto calls = script.Calls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "call Open(" + In() + "a.ppt" + c.open), calls.end())
+            << c.options << ": " << ::testing::PrintToString(calls);
+    }
+}
+
 TEST_F(PRES2DOC, FailingCloseStillLetsTheNextFileOpen) {
     tree.write("in/a.ppt", "x");
     tree.write("in/b.ppt", "x");

@@ -175,6 +175,19 @@ TEST(Options, WarningsNameTheOptionTheValueAndWhatIsUsedInstead) {
     EXPECT_TRUE(OptionWarnings(p).empty());
     EXPECT_EQ(p.TargetExtension(), ".json");
 
+    // What of a slide is written: outline or all; anything else is the outline, with a word.
+    const struct { const char* value; const char* content; bool warned; } contents[] = {
+        {"", "outline", false}, {" ALL ", "all", false}, {"Outline", "outline", false}, {"everything", "outline", true},
+    };
+    for (const auto& c : contents) {
+        p.SetOptionsText(std::string("Content=") + c.value);
+        EXPECT_EQ(p.Content(), c.content) << c.value;
+        EXPECT_EQ(OptionWarnings(p).size(), c.warned ? 1u : 0u) << c.value;
+    }
+    p.SetOptionsText("Content=everything");
+    EXPECT_EQ(OptionWarnings(p),
+              std::vector<std::string>{"option Content: \"everything\" is not outline or all; using the default (outline)"});
+
     p.SetOptionsText("ThreadsCount=100000");
     EXPECT_EQ(OptionWarnings(p), std::vector<std::string>{"option ThreadsCount: 100000 is more than 256 threads; using 256"});
     p.SetOptionsText("source=/in\nTARGET=/out/\nSubdir=On\nIsOverwrite=Skip\nRegExt=\\.pptx$\nThreadsCount=$4");
@@ -185,9 +198,9 @@ TEST(Options, EveryKnownNameIsInTheOneList) {
     for (const char* name : {"Source", "Target", "Subdir", "ThreadsCount", "IsOverwrite", "KeepTargetSubdirs",
                              "KeepFileTime", "DeleteSource", "RenameSource", "MacroEnabled", "ReadOnly", "RegExt",
                              "SkipHidden", "LogFile", "PureConsole", "FailureExitCode", "RunAndClose", "Daemon",
-                             "OutputFormat", "Notes"})
+                             "OutputFormat", "Notes", "Content"})
         EXPECT_NE(FindOptionKey(name), nullptr) << name;
-    EXPECT_EQ(OptionKeys().size(), 20u);
+    EXPECT_EQ(OptionKeys().size(), 21u);
     EXPECT_EQ(FindOptionKey("logfile")->Name, "LogFile");
     EXPECT_EQ(FindOptionKey("Subdirs"), nullptr);
 }

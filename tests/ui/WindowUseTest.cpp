@@ -328,20 +328,24 @@ private slots:
     // The format choice and the notes box show the project's options and
     // give them back; a run writes the chosen format.
     void theFormatAndTheNotesFollowTheOptions() {
-        Window w("OutputFormat=md\r\nNotes=1");
+        Window w("OutputFormat=md\r\nNotes=1\r\nContent=All");
         QCOMPARE(w.window->cOutputFormat->currentText(), QString("Markdown"));
+        QCOMPARE(w.window->cContent->currentText(), QString("Everything on the slide"));
         QVERIFY(w.window->cNotes->isChecked());
-        w.window->cOutputFormat->setFormat("json");
+        w.window->cOutputFormat->setChoice("json");
+        w.window->cContent->setChoice("outline");
         w.window->cNotes->setChecked(false);
         w.project->StoreOptions(false);
         QCOMPARE(w.project->OutputFormat(), std::string("json"));
+        QCOMPARE(w.project->Content(), std::string("outline"));
         QVERIFY(!w.project->Notes());
-        w.project->NewProject();  // no OutputFormat: the default
-        QCOMPARE(w.window->cOutputFormat->format(), QString("rtf"));
+        w.project->NewProject();  // no OutputFormat, no Content: the defaults
+        QCOMPARE(w.window->cOutputFormat->choice(), QString("rtf"));
+        QCOMPARE(w.window->cContent->choice(), QString("outline"));
 
         w.Decks(1);
         w.SourceAndTarget();
-        w.window->cOutputFormat->setFormat("html");
+        w.window->cOutputFormat->setChoice("html");
         w.window->aConvertExecute();
         QVERIFY(w.WaitIdle());
         QCOMPARE(w.Cell(0, 2).toStdString(), w.Out() + "talk0.html");
