@@ -90,9 +90,16 @@ std::string cell(const std::string& text, const std::string& attributes = "") {
            (text.empty() ? para("<a:endParaRPr/>") : para(run(text))) + "</a:txBody><a:tcPr/></a:tc>";
 }
 
-std::string deck(const std::string& shapes, const std::string& layoutShapes = "") {
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string deck(const std::string& shapes, const std::string& layoutShapes = "", const std::string& masterShapes = "") {
     PptxBuilder b;
     b.setLayoutShapes(layoutShapes);
+    b.setMasterShapes(masterShapes);
     b.addSlide(test::title("T") + shapes);
     return b.build();
 }
@@ -102,6 +109,7 @@ TEST(PptxContent, ShapesFollowTheOutlineInReadingOrder) {
         const char* what;
         std::string shapes, layoutShapes;
         std::string text;  // the slide's text: the title, then the shapes
+        std::string masterShapes = "";
     };
     const Case cases[] = {
         {"two columns of text boxes are read row by row",
@@ -132,6 +140,12 @@ TEST(PptxContent, ShapesFollowTheOutlineInReadingOrder) {
          "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"pic\" idx=\"13\"/>"
          "</p:nvPr></p:nvSpPr><p:spPr>" + xfrm(0, 5000000) + "</p:spPr></p:sp>",
          "0: T\n1: Top\n1: Caption\n1: Bottom\n"},
+        {"...else where the master's placeholder of its kind does",
+         boxAt("Bottom", 0, 6000000) + placeholder("type=\"chart\" idx=\"20\"", para(run("Chart text"))) +
+             boxAt("Top", 0, 1000000),
+         placeholder("type=\"chart\" idx=\"20\"", ""), "0: T\n1: Top\n1: Chart text\n1: Bottom\n",
+         "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Body\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"body\" idx=\"1\"/>"
+         "</p:nvPr></p:nvSpPr><p:spPr>" + xfrm(0, 5000000) + "</p:spPr></p:sp>"},
         {"shapes without any position follow in their own order",
          box("Unplaced 1", "") + boxAt("Placed", 0, 9000000) + box("Unplaced 2", ""), "",
          "0: T\n1: Placed\n1: Unplaced 1\n1: Unplaced 2\n"},
@@ -151,7 +165,7 @@ TEST(PptxContent, ShapesFollowTheOutlineInReadingOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string zip = deck(c.shapes, c.layoutShapes);
+        const std::string zip = deck(c.shapes, c.layoutShapes, c.masterShapes);
         const Read all = read(zip, Content::All);
         EXPECT_EQ(all.text, c.text);
         EXPECT_TRUE(all.info.passedOver.empty());
@@ -270,9 +284,11 @@ TEST(PptxContent, ADamagedShapeOrTableCostsOnlyItself) {
         {"a span that is not a number", table("", 2, {cell("X", "gridSpan=\"two\"") + cell("Y")}),
          "the table \"Table\" is damaged: a cell's gridSpan=\"two\" is not a span"},
         {"a span of none", table("", 2, {cell("X", "rowSpan=\"-3\"") + cell("Y")}), "rowSpan=\"-3\""},
-        {"a table too large to read", table("", 2000, {cell("X")}), "larger than the 100000 cells"},
+        {"a table too wide to read", table("", 1001, {cell("X")}), "more than the 1000 columns read"},
+        {"rows too wide to read without a grid", table("", 0, {repeated("<a:tc/>", 1001)}),
+         "more than the 1000 columns read"},
         {"a table of too many cells", table("", 1000, std::vector<std::string>(101, cell("X"))),
-         "101 rows and 1000 columns"},
+         "101 rows and 1000 columns has more than the 100000 cells read"},
         {"a malformed offset", box("X", "<a:xfrm><a:off x=\"12q\" y=\"0\"/></a:xfrm>"),
          "the shape \"Box X\" is damaged: x=\"12q\" is not a coordinate"},
         {"a malformed group transform",

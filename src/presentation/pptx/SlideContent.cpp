@@ -98,10 +98,13 @@ int checkedSpan(const pugi::xml_node& tc, const char* name) {
     throw DamagedShape{"a cell's " + quoted(tc.attribute(name)) + " is not a span of one or more"};
 }
 
-[[noreturn]] void tooLarge(std::int64_t rows, std::int64_t columns) {
+[[noreturn]] void tooManyColumns() {
+    throw DamagedShape{"the table has more than the " + std::to_string(kMaxTableColumns) + " columns read"};
+}
+
+[[noreturn]] void tooManyCells(std::int64_t rows, std::int64_t columns) {
     throw DamagedShape{"the table of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-                       " columns is larger than the " + std::to_string(kMaxTablePositions) + " cells (and " +
-                       std::to_string(kMaxTableColumns) + " columns) read"};
+                       " columns has more than the " + std::to_string(kMaxTablePositions) + " cells read"};
 }
 
 }  // namespace
@@ -157,20 +160,20 @@ TableLayout::TableLayout(const pugi::xml_node& tbl) : tbl_(tbl) {
     headerRow_ = xmlBool(tbl.child("a:tblPr").attribute("firstRow"), false);
     std::int64_t columns = 0, rows = 0;
     for (pugi::xml_node c = tbl.child("a:tblGrid").child("a:gridCol"); c; c = c.next_sibling("a:gridCol"))
-        if (++columns > kMaxTableColumns) tooLarge(rows, columns);
+        if (++columns > kMaxTableColumns) tooManyColumns();
     // Without a grid, the widest row gives the columns.
     std::int64_t widest = 0;
     for (pugi::xml_node tr = tbl.child("a:tr"); tr; tr = tr.next_sibling("a:tr")) {
         ++rows;
         if (columns > 0) {
-            if (rows * columns > kMaxTablePositions) tooLarge(rows, columns);
+            if (rows * columns > kMaxTablePositions) tooManyCells(rows, columns);
             continue;
         }
         std::int64_t cells = 0;
         for (pugi::xml_node tc = tr.child("a:tc"); tc; tc = tc.next_sibling("a:tc"))
-            if (++cells > kMaxTableColumns) tooLarge(rows, cells);
+            if (++cells > kMaxTableColumns) tooManyColumns();
         widest = std::max(widest, cells);
-        if (rows * widest > kMaxTablePositions) tooLarge(rows, widest);
+        if (rows * widest > kMaxTablePositions) tooManyCells(rows, widest);
     }
     if (columns == 0) columns = widest;
     columns_ = static_cast<int>(columns);
