@@ -142,5 +142,81 @@ TEST(PresentationCorpus, EveryPackageConvertsOrFailsClearly) {
     EXPECT_EQ(readBack, static_cast<int>(written.size()));
 }
 
+// Passes on the outline alone: shape blocks and tables are dropped.
+class OutlineOnly final : public OutlineSink {
+public:
+    explicit OutlineOnly(OutlineSink& out) : out_(out) {}
+    int shapes = 0, tables = 0;
+
+    void beginPresentation() override { out_.beginPresentation(); }
+    void endPresentation() override { out_.endPresentation(); }
+    void beginSlide(int number, bool hidden) override { out_.beginSlide(number, hidden); }
+    void endSlide() override { out_.endSlide(); }
+    void beginTextBlock(BlockRole role) override {
+        inShape_ = role == BlockRole::Shape;
+        shapes += inShape_;
+        if (!dropping()) out_.beginTextBlock(role);
+    }
+    void endTextBlock() override {
+        if (!dropping()) out_.endTextBlock();
+        inShape_ = false;
+    }
+    void beginParagraph(int level, TextDirection d) override { if (!dropping()) out_.beginParagraph(level, d); }
+    void endParagraph() override { if (!dropping()) out_.endParagraph(); }
+    void beginRun(const CharFormat& f) override { if (!dropping()) out_.beginRun(f); }
+    void endRun() override { if (!dropping()) out_.endRun(); }
+    void text(std::string_view t) override { if (!dropping()) out_.text(t); }
+    void tab() override { if (!dropping()) out_.tab(); }
+    void lineBreak() override { if (!dropping()) out_.lineBreak(); }
+    // The language may change with the text read besides the outline.
+    void language(std::string_view) override {}
+    void beginTable(int, bool) override {
+        inTable_ = true;
+        ++tables;
+    }
+    void endTable() override { inTable_ = false; }
+
+private:
+    bool dropping() const { return inShape_ || inTable_; }
+    OutlineSink& out_;
+    bool inShape_ = false, inTable_ = false;
+};
+
+// Reading everything on the slides reads every package the outline reads,
+// and leaves the outline as it is.
+TEST(PresentationCorpus, EverythingOnTheSlidesReadsWhereTheOutlineDoes) {
+    const fs::path corpus = test::sourceDir() / ".." / "shared" / "corpus";
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus << ": the corpus test is skipped";
+    int read = 0, shapes = 0, tables = 0;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(corpus))
+        if (e.is_regular_file() && isPackageName(e.path())) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        SCOPED_TRACE(fs::relative(file, corpus).string());
+        std::unique_ptr<OpenedPresentation> outline;
+        try {
+            outline = openPresentation(file);
+        } catch (const EngineError&) {
+            continue;
+        }
+        try {
+            const auto all = openPresentation(file, ReadOptions{.content = Content::All});
+            TextSink expected, got;
+            OutlineOnly filter(got);
+            outline->replay(expected);
+            all->replay(filter);
+            EXPECT_EQ(got.str(), expected.str()) << "the outline differs";
+            shapes += filter.shapes;
+            tables += filter.tables;
+            ++read;
+        } catch (const EngineError& e) {
+            ADD_FAILURE() << "reading everything failed where the outline did not: " << e.what();
+        }
+    }
+    std::cout << "[ note ] " << read << " read with everything on their slides: " << shapes << " shapes, " << tables
+              << " tables\n";
+}
+
 }  // namespace
 }  // namespace sw::pres

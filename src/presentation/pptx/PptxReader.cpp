@@ -114,9 +114,13 @@ void emitNotes(const SlideContext& c, const std::string& slidePart, const Relati
     SlideReader(*notes, std::move(master), c.formats, c.languages).emitNotes(sink);
 }
 
+// What a damaged shape or table costs, for the user.
+constexpr const char* kShapeLeftOut = "; the slide was converted without it";
+
 // Reads a listed slide part and hands its reader to emit, with a callable
-// that emits the slide's notes (when they are asked for) into a sink; false,
-// without calling emit, when the part is not a slide part.
+// that emits what follows the slide's outline into a sink: the rest of the
+// slide and its notes, as far as they are asked for; false, without calling
+// emit, when the part is not a slide part.
 template <class Emit>
 bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
     auto bytes = c.package.read(std::string(c.directory.name(listed.part)));
@@ -131,6 +135,13 @@ bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
 
     SlideReader reader(slide, layout, c.formats, c.languages);
     emit(reader, [&](OutlineSink& sink) {
+        if (c.options.content == Content::All) {
+            std::string damaged;
+            reader.emitOtherContent(sink, damaged);
+            if (!damaged.empty())
+                c.styles.passOver(name, "\"" + c.package.fileName() + "\": the package is damaged: in slide part " +
+                                            name + ", " + damaged + kShapeLeftOut);
+        }
         if (c.options.notes) emitNotes(c, name, slideRels, sink);
     });
     return true;
@@ -141,7 +152,7 @@ bool readSlide(const SlideContext& c, const ListedSlide& listed, Emit&& emit) {
 struct RecordedSlide {
     bool isSlide = false;
     bool hidden = false;
-    OutlineModel blocks;  // its text blocks, and its notes when they are read
+    OutlineModel blocks;  // its text blocks, the rest of it and its notes as far as they are read
     std::uint32_t listingsLeft = 0;
 };
 
@@ -196,10 +207,10 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOpti
         const std::optional<ListedSlide> listed = listedSlide(sldId, presentationRels, directory);
         if (!listed) continue;
         if (listings[listed->part] == 1) {
-            readSlide(context, *listed, [&](const SlideReader& reader, auto&& notes) {
+            readSlide(context, *listed, [&](const SlideReader& reader, auto&& rest) {
                 sink.beginSlide(++number, reader.hidden());
                 reader.emitBlocks(sink);
-                notes(sink);
+                rest(sink);
                 sink.endSlide();
             });
             continue;
@@ -208,10 +219,10 @@ PptxInfo readPackage(const ByteSource& source, OutlineSink& sink, const ReadOpti
         if (!slide) {
             slide = std::make_unique<RecordedSlide>();
             slide->listingsLeft = listings[listed->part];
-            slide->isSlide = readSlide(context, *listed, [&](const SlideReader& reader, auto&& notes) {
+            slide->isSlide = readSlide(context, *listed, [&](const SlideReader& reader, auto&& rest) {
                 slide->hidden = reader.hidden();
                 reader.emitBlocks(slide->blocks);
-                notes(slide->blocks);
+                rest(slide->blocks);
             });
         }
         if (slide->isSlide) {

@@ -44,6 +44,18 @@ const LevelStyles& RunFormats::inherited(const PlaceholderStyle* layoutPlacehold
     return *slot;
 }
 
+LevelStyles RunFormats::otherInherited(LevelStyles own, const Master* master) const {
+    if (master) own.inheritFrom(master->otherStyle);
+    own.inheritFrom(defaults_);
+    return own;
+}
+
+const LevelStyles& RunFormats::otherInherited(const Master* master) {
+    auto& slot = otherChains_[master];
+    if (!slot) slot = std::make_unique<const LevelStyles>(otherInherited(LevelStyles{}, master));
+    return *slot;
+}
+
 CharFormat RunFormats::resolve(const RunProperties& own, const RunProperties& level, BlockRole role,
                                const Theme* theme, const ColorContext& colors) {
     // As RunProperties::inheritFrom would merge the two, without copying either.

@@ -30,6 +30,12 @@ public:
     // The same chain below a shape's own list style (not cached).
     LevelStyles inherited(LevelStyles own, const PlaceholderStyle* layoutPlaceholder, const Master* master,
                           bool title) const;
+    // What the runs of a shape that is no placeholder inherit, and those of
+    // a table cell: the master's other style (may be null), then the
+    // presentation defaults.
+    const LevelStyles& otherInherited(const Master* master);
+    // The same chain below what the shape states itself (not cached).
+    LevelStyles otherInherited(LevelStyles own, const Master* master) const;
 
     // The effective format of a run: its own properties completed from its
     // level's, theme fonts and scheme colours resolved.
@@ -43,6 +49,7 @@ public:
 private:
     const LevelStyles& defaults_;
     std::map<std::tuple<const PlaceholderStyle*, const Master*, bool>, std::unique_ptr<const LevelStyles>> chains_;
+    std::map<const Master*, std::unique_ptr<const LevelStyles>> otherChains_;
     struct Known {
         std::size_t hash;  // of own
         RunProperties own;

@@ -23,6 +23,18 @@ pugi::xml_node placeholderOf(const pugi::xml_node& shape) {
     return shape.child("p:nvSpPr").child("p:nvPr").child("p:ph");
 }
 
+pugi::xml_node nonVisualOf(const pugi::xml_node& shape) {
+    for (pugi::xml_node c = shape.first_child(); c; c = c.next_sibling()) {
+        const std::string_view n = c.name();
+        if (n.starts_with("p:nv") && n.ends_with("Pr")) return c;
+    }
+    return {};
+}
+
+pugi::xml_node anyPlaceholderOf(const pugi::xml_node& shape) {
+    return nonVisualOf(shape).child("p:nvPr").child("p:ph");
+}
+
 const char* placeholderType(const pugi::xml_node& ph) {
     const char* t = ph.attribute("type").value();
     return *t ? t : "obj";

@@ -16,6 +16,13 @@ void forEachShape(const pugi::xml_node& tree, const std::function<void(const pug
 // The placeholder element (p:nvSpPr/p:nvPr/p:ph) of a shape, or a null node.
 pugi::xml_node placeholderOf(const pugi::xml_node& shape);
 
+// The non-visual properties (p:nvSpPr, p:nvGrpSpPr, p:nvGraphicFramePr ...)
+// of any kind of shape, or a null node.
+pugi::xml_node nonVisualOf(const pugi::xml_node& shape);
+// The placeholder element of any kind of shape (p:graphicFrame, p:cxnSp,
+// p:sp ...), or a null node.
+pugi::xml_node anyPlaceholderOf(const pugi::xml_node& shape);
+
 // A placeholder's type, "obj" when the attribute is absent.
 const char* placeholderType(const pugi::xml_node& ph);
 

@@ -14,6 +14,10 @@ namespace {
 
 bool isTitleType(std::string_view t) { return t == "title" || t == "ctrTitle"; }
 bool isBodyType(std::string_view t) { return t == "body" || t == "subTitle" || t == "obj"; }
+// Page furniture: date, footer, slide number, header; and a notes page's slide image.
+bool isFurnitureType(std::string_view t) {
+    return t == "dt" || t == "ftr" || t == "sldNum" || t == "hdr" || t == "sldImg";
+}
 
 const PlaceholderStyle* findPlaceholder(const std::vector<PlaceholderStyle>& list, std::string_view type,
                                         std::string_view idx, bool byIdx) {
@@ -170,7 +174,52 @@ bool hasText(const pugi::xml_node& txBody) {
     return false;
 }
 
+// Whether a text body shows anything but blanks: a run or field whose text
+// holds something else.
+bool showsText(const pugi::xml_node& txBody) {
+    for (pugi::xml_node para : txBody.children("a:p"))
+        for (pugi::xml_node item : para.children()) {
+            const std::string_view n = item.name();
+            if (n != "a:r" && n != "a:fld") continue;
+            for (const char c : std::string_view(item.child("a:t").text().get()))
+                if (static_cast<unsigned char>(c) > 0x20 && c != 0x7F) return true;
+        }
+    return false;
+}
+
+// What a shape's style (p:style/a:fontRef) gives its text: the theme's
+// major or minor font, and a colour.
+RunProperties styleFont(const pugi::xml_node& style) {
+    RunProperties p;
+    const pugi::xml_node ref = style.child("a:fontRef");
+    if (!ref) return p;
+    const std::string_view idx = ref.attribute("idx").value();
+    if (idx == "major") p.typeface = "+mj-lt";
+    else if (idx == "minor") p.typeface = "+mn-lt";
+    if (const pugi::xml_node color = ref.first_child()) p.color = ColorSpec::fromColor(color);
+    return p;
+}
+
+// Names a shape for the user: its kind and name (p:cNvPr@name).
+std::string describe(const pugi::xml_node& shape) {
+    const std::string_view n = shape.name();
+    const char* kind = n == "p:grpSp" ? "group" : n == "p:graphicFrame" ? "table" : "shape";
+    std::string_view name = nonVisualOf(shape).child("p:cNvPr").attribute("name").value();
+    if (name.size() > 60) name = name.substr(0, 60);
+    return std::string("the ") + kind + " \"" + validUtf8(name) + "\"";
+}
+
 }  // namespace
+
+// A shape with text, a table or a group of them, and where it lies.
+struct SlideReader::Item {
+    enum class Kind { Text, Table, Group };
+    Kind kind;
+    pugi::xml_node node;  // p:sp or p:cxnSp, p:graphicFrame, p:grpSp
+    std::optional<Point> at;
+    std::vector<Item> members;         // a group's
+    std::optional<TableLayout> table;  // a table's
+};
 
 // One title or body placeholder and what its runs inherit.
 struct SlideReader::Block {
@@ -252,14 +301,148 @@ ColorContext SlideReader::colorContext(const Master* master, const Theme* theme)
 }
 
 void SlideReader::emitBlock(const Block& block, OutlineSink& sink) const {
+    sink.beginTextBlock(block.role);
+    emitParagraphs(block, sink);
+    sink.endTextBlock();
+}
+
+void SlideReader::emitParagraphs(const Block& block, OutlineSink& sink) const {
     const Master* master = layout_ ? layout_->master.get() : nullptr;
     const Theme* theme = master ? master->theme.get() : nullptr;
     const ColorContext colors = colorContext(master, theme);
     BlockRunFormats format(formats_, *block.inherited, block.role, theme, colors, !block.own && !slideColorMap_);
-
-    sink.beginTextBlock(block.role);
     for (pugi::xml_node para : block.txBody.children("a:p")) emitParagraph(para, block.role, format, sink, languages_);
-    sink.endTextBlock();
+}
+
+SlideReader::Block SlideReader::otherBlockOf(const pugi::xml_node& txBody, const pugi::xml_node& style,
+                                             const Master* master) const {
+    Block block{BlockRole::Shape, txBody, nullptr, nullptr};
+    const pugi::xml_node listStyle = txBody.child("a:lstStyle");
+    const bool ownList = listStyle && listStyle.first_child();
+    const RunProperties font = styleFont(style);
+    if (!ownList && font.empty()) {
+        block.inherited = &formats_.otherInherited(master);
+        return block;
+    }
+    // The shape's list style, then its style's font.
+    LevelStyles own = ownList ? LevelStyles::read(listStyle) : LevelStyles{};
+    for (RunProperties& level : own.levels) level.inheritFrom(font);
+    block.own = std::make_unique<const LevelStyles>(formats_.otherInherited(std::move(own), master));
+    block.inherited = block.own.get();
+    return block;
+}
+
+// Emits a table's rows and cells; a cell's text as a shape's without a style.
+struct SlideReader::CellWriter final : TableLayout::Visitor {
+    CellWriter(const SlideReader& reader, const Master* master, OutlineSink& sink)
+        : reader(reader), master(master), sink(sink) {}
+    void beginRow() override { sink.beginTableRow(); }
+    void endRow() override { sink.endTableRow(); }
+    void covered() override { sink.coveredTableCell(); }
+    void cell(const pugi::xml_node& tc, int rowSpan, int colSpan) override {
+        sink.beginTableCell(rowSpan, colSpan);
+        const pugi::xml_node txBody = tc.child("a:txBody");
+        if (showsText(txBody)) reader.emitParagraphs(reader.otherBlockOf(txBody, {}, master), sink);
+        sink.endTableCell();
+    }
+    const SlideReader& reader;
+    const Master* master;
+    OutlineSink& sink;
+};
+
+void SlideReader::emitOtherContent(OutlineSink& sink, std::string& damaged) const {
+    const Master* master = layout_ ? layout_->master.get() : nullptr;
+    std::vector<Item> items;
+    collect(slide_.root().child("p:cSld").child("p:spTree"), Transform{}, 0, master, items, damaged);
+    emitInOrder(items, master, sink);
+}
+
+void SlideReader::collect(const pugi::xml_node& tree, const Transform& transform, int depth, const Master* master,
+                          std::vector<Item>& out, std::string& damaged) const {
+    for (pugi::xml_node child : tree.children()) {
+        const std::string_view n = child.name();
+        const bool shape = n == "p:sp" || n == "p:cxnSp";
+        if (!shape && n != "p:graphicFrame" && n != "p:grpSp") continue;
+        try {
+            if (shape) {
+                if (!showsText(child.child("p:txBody"))) continue;
+                const pugi::xml_node ph = anyPlaceholderOf(child);
+                if (ph) {
+                    const std::string_view type = placeholderType(ph);
+                    if (isFurnitureType(type)) continue;
+                    // The outline's own: emitBlocks took it.
+                    if (n == "p:sp" && depth <= kMaxGroupDepth && (isTitleType(type) || isBodyType(type))) continue;
+                }
+                Item item{Item::Kind::Text, child, std::nullopt, {}, std::nullopt};
+                item.at = placed(child.child("p:spPr").child("a:xfrm"), ph, transform, master);
+                out.push_back(std::move(item));
+            } else if (n == "p:graphicFrame") {
+                const pugi::xml_node tbl = child.child("a:graphic").child("a:graphicData").child("a:tbl");
+                if (!tbl) continue;  // a chart, a diagram, an object
+                Item item{Item::Kind::Table, child, std::nullopt, {}, TableLayout(tbl)};
+                if (item.table->rows() == 0 || item.table->columns() == 0) continue;
+                item.at = placed(child.child("p:xfrm"), anyPlaceholderOf(child), transform, master);
+                out.push_back(std::move(item));
+            } else {
+                if (depth >= kMaxContentGroupDepth)
+                    throw DamagedShape{"groups are nested more than " + std::to_string(kMaxContentGroupDepth) +
+                                       " deep"};
+                const pugi::xml_node xfrm = child.child("p:grpSpPr").child("a:xfrm");
+                Item item{Item::Kind::Group, child, std::nullopt, {}, std::nullopt};
+                item.at = placed(xfrm, {}, transform, master);
+                collect(child, memberTransform(transform, xfrm), depth + 1, master, item.members, damaged);
+                if (!item.members.empty()) out.push_back(std::move(item));
+            }
+        } catch (const DamagedShape& d) {
+            if (damaged.empty()) damaged = describe(child) + " is damaged: " + d.why;
+        }
+    }
+}
+
+std::optional<Point> SlideReader::placed(const pugi::xml_node& xfrm, const pugi::xml_node& ph,
+                                         const Transform& transform, const Master* master) const {
+    if (const std::optional<Point> own = offsetOf(xfrm)) return transform.apply(*own);
+    if (!ph) return std::nullopt;
+    // A placeholder lies where its layout's does (on the slide, whatever
+    // group it is in), else where the master's of its kind does.
+    const std::string_view type = placeholderType(ph);
+    const pugi::xml_attribute idx = ph.attribute("idx");
+    const PlaceholderStyle* inLayout =
+        layout_ ? findPlaceholder(layout_->placeholders, type, idx ? idx.value() : "0", true) : nullptr;
+    if (inLayout && inLayout->offset) return Point{inLayout->offset->first, inLayout->offset->second};
+    if (!master) return std::nullopt;
+    const std::string_view base = inLayout ? std::string_view(inLayout->type) : type;
+    const std::string_view kind = isTitleType(base) ? "title" : isFurnitureType(base) ? base : "body";
+    const PlaceholderStyle* inMaster = findPlaceholder(master->placeholders, kind, "", false);
+    if (inMaster && inMaster->offset) return Point{inMaster->offset->first, inMaster->offset->second};
+    return std::nullopt;
+}
+
+void SlideReader::emitInOrder(const std::vector<Item>& items, const Master* master, OutlineSink& sink) const {
+    std::vector<std::optional<Point>> positions;
+    positions.reserve(items.size());
+    for (const Item& item : items) positions.push_back(item.at);
+    for (const std::size_t i : readingOrder(positions)) {
+        const Item& item = items[i];
+        switch (item.kind) {
+        case Item::Kind::Group: emitInOrder(item.members, master, sink); break;
+        case Item::Kind::Text: {
+            const pugi::xml_node txBody = item.node.child("p:txBody");
+            const pugi::xml_node ph = anyPlaceholderOf(item.node);
+            emitBlock(ph ? blockOf(BlockRole::Shape, ph, txBody, master)
+                         : otherBlockOf(txBody, item.node.child("p:style"), master),
+                      sink);
+            break;
+        }
+        case Item::Kind::Table: {
+            sink.beginTable(item.table->columns(), item.table->headerRow());
+            CellWriter cells(*this, master, sink);
+            item.table->visit(cells);
+            sink.endTable();
+            break;
+        }
+        }
+    }
 }
 
 }  // namespace sw::pres

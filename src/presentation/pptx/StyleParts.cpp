@@ -6,6 +6,7 @@
 #include "presentation/pptx/PartName.h"
 #include "presentation/pptx/Relationships.h"
 #include "presentation/pptx/ShapeTree.h"
+#include "presentation/pptx/SlideContent.h"
 #include "presentation/pptx/XmlPart.h"
 #include "presentation/pptx/ZipPackage.h"
 
@@ -18,7 +19,15 @@ std::vector<PlaceholderStyle> readPlaceholders(const pugi::xml_node& root) {
         pugi::xml_node ph = placeholderOf(sp);
         if (!ph) return;
         const char* idx = ph.attribute("idx").value();
-        out.push_back({placeholderType(ph), *idx ? idx : "0", LevelStyles::read(sp.child("p:txBody").child("a:lstStyle"))});
+        out.push_back({placeholderType(ph), *idx ? idx : "0", LevelStyles::read(sp.child("p:txBody").child("a:lstStyle")),
+                       std::nullopt});
+        // Only placing the slide's shapes needs the offset: a malformed one
+        // is none.
+        try {
+            if (const std::optional<Point> at = offsetOf(sp.child("p:spPr").child("a:xfrm")))
+                out.back().offset.emplace(at->x, at->y);
+        } catch (const DamagedShape&) {
+        }
     });
     return out;
 }

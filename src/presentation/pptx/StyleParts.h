@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "presentation/PassedOverPart.h"
@@ -25,11 +26,14 @@ struct Theme {
     std::string_view font(std::string_view reference) const;
 };
 
-// The list style of one placeholder of a layout or master.
+// The list style of one placeholder of a layout or master, and where it
+// lies (its a:off in EMU, when it gives one) for the slide placeholders
+// that give none of their own.
 struct PlaceholderStyle {
     std::string type;  // "obj" when the placeholder names none
     std::string idx;   // "0" when the placeholder names none
     LevelStyles list;
+    std::optional<std::pair<double, double>> offset;
 };
 
 struct Master {
