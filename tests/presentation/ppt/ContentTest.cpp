@@ -156,6 +156,14 @@ std::vector<Case> orderCases() {
                  box(u"beside", at(100, 510))}),
          // left and right: tops 20 and 0 on the slide (200 and 0 in the group's space).
          "shape: beside\nshape: left\nshape: right\nshape: lower\nshape: between\n"},
+        {"a group in a group, placed through both spaces",
+         // Outer: 2000 x 2000 at 100,3000 - 1100,4000 (half size); inner: 10000 x 10000 at 0,0 - 1000,1000
+         // of the outer space. The inner tops 0 and 400 lie 20 apart on the slide (40 in the outer space).
+         deckOf({group(Anchor{100, 3000, 1100, 4000}, Anchor{0, 0, 2000, 2000},
+                       {box(u"outer below", Anchor{0, 1500, 2000, 2000}),
+                        group(Anchor{0, 0, 1000, 1000}, Anchor{0, 0, 10000, 10000},
+                              {box(u"inner right", Anchor{6000, 0, 10000, 1000}), box(u"inner left", Anchor{0, 400, 5000, 1000})})})}),
+         "shape: inner left\nshape: inner right\nshape: outer below\n"},
         {"shapes without a place last, in drawing order",
          deckOf({box(u"first unplaced", std::nullopt), box(u"placed", at(100, 3000)), box(u"second unplaced", std::nullopt)}),
          "shape: placed\nshape: first unplaced\nshape: second unplaced\n"},
@@ -213,6 +221,13 @@ TEST(PptContent, ShapeTextHasLevelsAndTheMastersOtherStyles) {
               std::string::npos)
         << r.trace;
     EXPECT_EQ(r.text, "0: Title\n1: Top\n2: Nested\n");
+}
+
+TEST(PptContent, NotesComeLast) {
+    DeckSpec deck = deckOf({box(u"Box", at(100, 1000))});
+    deck.slides[0].notes = NotesSpec{{}, {{12, BlockSpec{2, u"Remark", false, {}, {}}, std::nullopt}}, {}};
+    EXPECT_EQ(summarize(deck, {.notes = true, .content = sw::pres::Content::All}).text,
+              "title: Title\nshape: Box\nnotes: Remark\n");
 }
 
 TEST(PptContent, ADamagedShapeCostsOnlyItself) {
