@@ -1,6 +1,7 @@
 #include "presentation/ppt/PptReader.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "presentation/EngineError.h"
 #include "presentation/OutlineTooLarge.h"
@@ -13,6 +14,7 @@
 #include "presentation/ppt/PptStreams.h"
 #include "presentation/ppt/RecordReader.h"
 #include "presentation/ppt/RecordTypes.h"
+#include "presentation/ppt/SlideContent.h"
 #include "presentation/ppt/SlideDrawing.h"
 #include "presentation/ppt/SlideOutline.h"
 #include "presentation/ppt/TextBlockWriter.h"
@@ -76,17 +78,29 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
         std::vector<DrawingShape> shapes;
         const PptDocument::Notes* notes = nullptr;  // when read and intact
         std::vector<DrawingShape> notesShapes;
+        std::vector<DrawingNode> drawing;  // with Content::All: the whole drawing
     };
     std::vector<SlideData> slides;
     slides.reserve(doc.slides().size());
     for (const PptDocument::Slide& slide : doc.slides()) {
         Record rec = doc.slideRecord(slide);
-        SlideData data{readSlideFacts(rec), {}, nullptr, {}};
+        SlideData data{readSlideFacts(rec), {}, nullptr, {}, {}};
         try {
             SlideDrawing::read(rec, data.shapes);
         } catch (const FormatError&) {
             // A broken drawing keeps the shapes read before the break and
             // the slide-list text.
+        }
+        if (options.content == Content::All) {
+            // A broken shape, group or table costs only itself, and is named.
+            std::vector<DrawingDamage> damage;
+            data.drawing = SlideDrawing::readTree(rec, damage);
+            const std::string slide = "slide " + std::to_string(slides.size() + 1);
+            for (const DrawingDamage& d : damage) {
+                const std::string which = d.what + " on " + slide;
+                info.passedOver.push_back({which, "\"" + name + "\": " + which + " is damaged: " + d.cause +
+                                                      "; the rest of the slide was converted"});
+            }
         }
         if (options.notes && data.facts.notesId != 0) {
             // Notes that cannot be read cost only themselves, and are named.
@@ -115,8 +129,14 @@ PptInfo readDocumentStream(std::span<const std::uint8_t> stream, std::uint32_t o
         TextBlockWriter writer(master.styles, scheme, number, languages);
 
         sink.beginSlide(number, facts.hidden);
-        for (const SlideOutline::Entry& e : SlideOutline::build(doc.slides()[i].blocks, slides[i].shapes))
+        const std::vector<TextBlock>& listBlocks = doc.slides()[i].blocks;
+        std::unordered_set<std::uint64_t> written;
+        for (const SlideOutline::Entry& e : SlideOutline::build(listBlocks, slides[i].shapes)) {
             writer.write(*e.block, e.role, sink);
+            written.insert(e.block->headerOffset);
+        }
+        if (options.content == Content::All)
+            SlideContent::write(slides[i].drawing, listBlocks, std::move(written), writer, sink);
         if (const PptDocument::Notes* notes = slides[i].notes)
             if (const TextBlock* block = SlideOutline::notesBlock(notes->blocks, slides[i].notesShapes))
                 writer.write(*block, BlockRole::Notes, sink);

@@ -14,7 +14,8 @@ struct PptInfo {
     bool hasVbaProject = false;
     // Notes read without (ReadOptions::notes): per slide whose notes could
     // not be read, its part "the notes of slide N" and a message naming the
-    // file and the damage; in slide order.
+    // file and the damage; in slide order. With Content::All also each
+    // damaged shape, group or table passed over ("a shape on slide N").
     std::vector<PassedOverPart> passedOver;
 };
 
@@ -25,7 +26,9 @@ struct PptInfo {
 // Only the newest save of an incrementally saved file is read. With
 // options.notes, each slide's speaker notes (the notes body of its notes
 // slide) follow its blocks as a Notes block; damaged notes cost only
-// themselves and are listed in passedOver.
+// themselves and are listed in passedOver. With options.content All, each
+// slide's other shapes with text and its tables follow its outline in
+// reading order (see SlideContent); a damaged one costs only itself.
 //
 // Throws EngineError, whose message starts with the quoted source name, for
 // encrypted files (binary or OOXML: "is encrypted (password-protected)"),

@@ -44,7 +44,13 @@ inline constexpr std::uint16_t PersistDirectoryAtom = 0x1772;
 inline constexpr std::uint16_t OfficeArtDg = 0xF002;
 inline constexpr std::uint16_t OfficeArtSpgr = 0xF003;
 inline constexpr std::uint16_t OfficeArtSp = 0xF004;
+inline constexpr std::uint16_t OfficeArtFSPGR = 0xF009;
+inline constexpr std::uint16_t OfficeArtFSP = 0xF00A;
+inline constexpr std::uint16_t OfficeArtFOPT = 0xF00B;
 inline constexpr std::uint16_t OfficeArtClientTextbox = 0xF00D;
+inline constexpr std::uint16_t OfficeArtChildAnchor = 0xF00F;
+inline constexpr std::uint16_t OfficeArtClientAnchor = 0xF010;
 inline constexpr std::uint16_t OfficeArtClientData = 0xF011;
+inline constexpr std::uint16_t OfficeArtTertiaryFOPT = 0xF122;
 
 }  // namespace sw::pres::ppt::rt

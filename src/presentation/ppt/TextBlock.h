@@ -17,6 +17,7 @@ enum TextType : std::uint32_t {
 // language atoms and where the metacharacters of fields are.
 struct TextBlock {
     std::uint32_t textType = TxOther;
+    std::uint64_t headerOffset = 0;  // of its TextHeaderAtom in the stream: names the block
     std::u16string text;
     std::span<const std::uint8_t> style;  // StyleTextPropAtom body; empty when absent
     std::uint64_t styleOffset = 0;

@@ -11,6 +11,7 @@ bool TextBlockCollector::add(const Record& rec) {
         ByteReader r(rec.body, rec.bodyOffset());
         TextBlock block;
         block.textType = r.u32();
+        block.headerOffset = rec.offset;
         blocks_.push_back(std::move(block));
         return true;
     }

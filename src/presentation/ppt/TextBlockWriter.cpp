@@ -121,7 +121,25 @@ void TextBlockWriter::countLanguages(const TextBlock& block) const {
     languages_.add({}, left);  // what no run covers is in the document's default language
 }
 
+bool TextBlockWriter::showsText(const TextBlock& block) {
+    for (std::uint32_t at : block.slideNumberAt)
+        if (at < block.text.size()) return true;
+    std::vector<std::uint32_t> dropped = block.droppedAt;
+    std::sort(dropped.begin(), dropped.end());
+    for (std::uint32_t i = 0; i < block.text.size(); ++i) {
+        const char16_t c = block.text[i];
+        if (c > 0x20 && c != 0xA0 && !std::binary_search(dropped.begin(), dropped.end(), i)) return true;
+    }
+    return false;
+}
+
 void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink& sink) const {
+    sink.beginTextBlock(role);
+    writeParagraphs(block, role, sink);
+    sink.endTextBlock();
+}
+
+void TextBlockWriter::writeParagraphs(const TextBlock& block, BlockRole role, OutlineSink& sink) const {
     const std::vector<Char> chars = expandFields(block, slideNumber_);
 
     TextPropReader::Runs runs;
@@ -173,7 +191,6 @@ void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink&
     };
 
     countLanguages(block);
-    sink.beginTextBlock(role);
     std::size_t i = 0;
     std::uint32_t paraStart = 0;  // stored position where the paragraph starts
     for (;;) {
@@ -191,7 +208,6 @@ void TextBlockWriter::write(const TextBlock& block, BlockRole role, OutlineSink&
         paraStart = chars[i].at + 1;
         ++i;  // the paragraph mark
     }
-    sink.endTextBlock();
 }
 
 }  // namespace sw::pres::ppt

@@ -20,6 +20,12 @@ public:
         : styles_(styles), scheme_(scheme), slideNumber_(slideNumber), languages_(languages) {}
 
     void write(const TextBlock& block, BlockRole role, OutlineSink& sink) const;
+    // The paragraphs alone, without the block around them (a table cell's).
+    void writeParagraphs(const TextBlock& block, BlockRole role, OutlineSink& sink) const;
+
+    // The block shows something: a character other than blanks, paragraph
+    // marks, line breaks, tabs and dropped field characters.
+    static bool showsText(const TextBlock& block);
 
 private:
     void countLanguages(const TextBlock& block) const;

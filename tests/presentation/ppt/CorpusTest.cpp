@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "TempDir.h"
@@ -151,6 +152,72 @@ TEST(PptCorpus, EveryFileReadsOrFailsClearly) {
     }
     std::cout << "[ corpus ] " << files << " binary presentations, " << read << " read\n";
     EXPECT_GT(files, 0);
+}
+
+// What of everything read is the outline: forwards all but Shape blocks,
+// tables and the language (which the shapes' text may tip) to a trace, and
+// counts what it held back.
+class OutlinePart final : public sw::pres::OutlineSink {
+public:
+    sw::pres::TraceSink trace;
+    int shapes = 0, tables = 0;
+    void beginPresentation() override { trace.beginPresentation(); }
+    void endPresentation() override { trace.endPresentation(); }
+    void beginSlide(int n, bool h) override { trace.beginSlide(n, h); }
+    void endSlide() override { trace.endSlide(); }
+    void beginTextBlock(sw::pres::BlockRole r) override {
+        if (r == sw::pres::BlockRole::Shape) ++shapes, ++held_;
+        if (!held_) trace.beginTextBlock(r);
+    }
+    void endTextBlock() override { held_ ? void(--held_) : trace.endTextBlock(); }
+    void beginParagraph(int l, sw::pres::TextDirection d) override { if (!held_) trace.beginParagraph(l, d); }
+    void endParagraph() override { if (!held_) trace.endParagraph(); }
+    void beginRun(const sw::pres::CharFormat& f) override { if (!held_) trace.beginRun(f); }
+    void endRun() override { if (!held_) trace.endRun(); }
+    void text(std::string_view s) override { if (!held_) trace.text(s); }
+    void tab() override { if (!held_) trace.tab(); }
+    void lineBreak() override { if (!held_) trace.lineBreak(); }
+    void language(std::string_view) override {}
+    void beginTable(int, bool) override { ++tables, ++held_; }
+    void endTable() override { --held_; }
+
+private:
+    int held_ = 0;
+};
+
+std::optional<ErrorKind> readInto(const fs::path& file, sw::pres::OutlineSink& sink, const sw::pres::ReadOptions& options) {
+    try {
+        auto source = sw::pres::openFileSource(file);
+        sw::pres::readPpt(*source, sink, options);
+        return std::nullopt;
+    } catch (const sw::pres::EngineError& e) {
+        return e.kind();
+    }
+}
+
+TEST(PptCorpus, EverythingReadsWhereTheOutlineReadsAndKeepsTheOutline) {
+    const fs::path dir = corpusDir();
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir << " (the shared corpus folder is absent)";
+    int files = 0, shapes = 0, tables = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::string ext = entry.path().extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".ppt" && ext != ".pps" && ext != ".pot") continue;
+        SCOPED_TRACE(fs::relative(entry.path(), dir).generic_string());
+        OutlinePart outline, all;
+        const auto outlineFailure = readInto(entry.path(), outline, {});
+        const auto allFailure = readInto(entry.path(), all, {.content = sw::pres::Content::All});
+        EXPECT_EQ(allFailure, outlineFailure);
+        if (outlineFailure || allFailure) continue;
+        ++files;
+        EXPECT_EQ(outline.shapes + outline.tables, 0);
+        EXPECT_EQ(all.trace.str(), outline.trace.str());
+        shapes += all.shapes;
+        tables += all.tables;
+    }
+    std::cout << "[ corpus ] " << files << " binary presentations read whole: " << shapes << " shapes, " << tables
+              << " tables\n";
 }
 
 }  // namespace

@@ -22,9 +22,31 @@ std::string slideAtom(std::uint32_t notesIdRef = 0) {
 
 constexpr std::uint32_t firstNotesId = 0x100;
 
-std::string shapeRecord(const ShapeSpec& shape, std::uint32_t spid) {
+std::string i32le(std::int32_t v) { return u32le(static_cast<std::uint32_t>(v)); }
+std::string i16le(std::int32_t v) { return u16le(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))); }
+
+std::string anchorRecord(const Anchor& a, bool inGroup) {
+    // OfficeArtChildAnchor: left, top, right, bottom (32-bit);
+    // OfficeArtClientAnchor: top, left, right, bottom (16-bit).
+    if (inGroup) return atom(0xF00F, i32le(a.left) + i32le(a.top) + i32le(a.right) + i32le(a.bottom));
+    return atom(0xF010, i16le(a.top) + i16le(a.left) + i16le(a.right) + i16le(a.bottom));
+}
+
+std::string shapeRecord(const ShapeSpec& shape, std::uint32_t& spid, bool inGroup) {
+    if (!shape.raw.empty()) return shape.raw;
+    if (shape.group) {
+        const Anchor& g = shape.groupSpace;
+        std::vector<std::string> own{atom(0xF009, i32le(g.left) + i32le(g.top) + i32le(g.right) + i32le(g.bottom), 0, 1),
+                                     atom(0xF00A, u32le(spid++) + u32le(0x0201), 0, 2)};  // fGroup, fHaveAnchor
+        if (shape.table) own.push_back(atom(0xF122, u16le(0x039F) + u32le(1), 1, 3));  // tableProperties: a table
+        if (shape.anchor) own.push_back(anchorRecord(*shape.anchor, inGroup));
+        std::vector<std::string> parts{container(0xF004, own)};
+        for (const ShapeSpec& m : shape.members) parts.push_back(shapeRecord(m, spid, true));
+        return container(0xF003, parts);
+    }
     std::vector<std::string> parts;
-    parts.push_back(atom(0xF00A, u32le(spid) + u32le(0x0A00), 0, 2));  // OfficeArtFSP
+    parts.push_back(atom(0xF00A, u32le(spid++) + u32le(0x0A00), shape.shapeType, 2));  // OfficeArtFSP
+    if (shape.anchor) parts.push_back(anchorRecord(*shape.anchor, inGroup));
     if (shape.placement)
         parts.push_back(container(0xF011, {atom(0x0BC3, u32le(0) + u8le(*shape.placement) + u8le(0) + u16le(0))}));
     if (shape.outlineRef) parts.push_back(container(0xF00D, {atom(0x0F9E, u32le(*shape.outlineRef))}));
@@ -59,7 +81,7 @@ namespace {
 std::string drawing(const std::vector<ShapeSpec>& specs) {
     std::vector<std::string> shapes{container(0xF004, {atom(0xF00A, u32le(1024) + u32le(0x05), 0, 2)})};  // the group shape
     std::uint32_t spid = 1025;
-    for (const ShapeSpec& s : specs) shapes.push_back(shapeRecord(s, spid++));
+    for (const ShapeSpec& s : specs) shapes.push_back(shapeRecord(s, spid, false));
     return container(0x040C, {container(0xF002, {atom(0xF008, u32le(static_cast<std::uint32_t>(shapes.size())) + u32le(spid)),
                                                  container(0xF003, shapes)})});
 }

@@ -24,11 +24,29 @@ struct BlockSpec {
 };
 std::string blockRecords(const BlockSpec& block);
 
-// A drawing shape with a placeholder and/or text.
+// A rectangle in master units (576 to the inch) on the slide, or in a
+// group's own coordinate space.
+struct Anchor {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A drawing shape with a placeholder and/or text, or a group of shapes.
 struct ShapeSpec {
     std::optional<std::uint8_t> placement;  // PlaceholderAtom placementId
     std::optional<BlockSpec> text;          // text in the shape's client textbox
     std::optional<std::uint32_t> outlineRef;  // OutlineTextRefAtom index into the slide-list blocks
+    // Where it lies: an OfficeArtClientAnchor (16-bit) at the top level, an
+    // OfficeArtChildAnchor in the group's space inside a group.
+    std::optional<Anchor> anchor{};
+    std::uint16_t shapeType = 0;            // MSOSPT in the OfficeArtFSP (20: a line)
+    // A group (OfficeArtSpgrContainer): its members, its own coordinate
+    // space (OfficeArtFSPGR) and whether it is marked as a table
+    // (tableProperties in its tertiary property table).
+    bool group = false;
+    std::vector<ShapeSpec> members{};
+    Anchor groupSpace{};
+    bool table = false;
+    std::string raw{};                      // when set, written instead of the shape
 };
 
 // A slide's notes: a NotesContainer named by the slide's SlideAtom through

@@ -34,6 +34,13 @@ public:
     void tab() override { trace.tab(); plain.tab(); }
     void lineBreak() override { trace.lineBreak(); plain.lineBreak(); }
     void language(std::string_view tag) override { trace.language(tag); plain.language(tag); }
+    void beginTable(int c, bool h) override { trace.beginTable(c, h); plain.beginTable(c, h); }
+    void endTable() override { trace.endTable(); plain.endTable(); }
+    void beginTableRow() override { trace.beginTableRow(); plain.beginTableRow(); }
+    void endTableRow() override { trace.endTableRow(); plain.endTableRow(); }
+    void beginTableCell(int r, int c) override { trace.beginTableCell(r, c); plain.beginTableCell(r, c); }
+    void endTableCell() override { trace.endTableCell(); plain.endTableCell(); }
+    void coveredTableCell() override { trace.coveredTableCell(); plain.coveredTableCell(); }
 };
 
 }  // namespace
