@@ -335,6 +335,52 @@ TEST(SlideContent, MarkdownPipeTablesOnlyForOneLineCellsWithoutMerges) {
     }
 }
 
+// A table whose events do not fill its grid: a row longer than the columns
+// it declares, spans past the grid, a covered position that no merged cell
+// spans, a short row. Every format still writes a table of whole rows.
+TEST(SlideContent, RaggedTablesAreSquaredOff) {
+    auto model = std::make_unique<OutlineModel>();
+    Script s(*model);
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTable(3, false);
+    model->beginTableRow();
+    s.cell({"wide"}, 1, 5);
+    model->endTableRow();
+    model->beginTableRow();
+    s.cell({"a"}).cell({"b"}).cell({"c"}).cell({"d"});
+    model->endTableRow();
+    model->beginTableRow();
+    s.cell({"tall"}, 9, 1).covered().cell({"x"});
+    model->endTableRow();
+    model->endTable();
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    for (const auto& [format, extension] : {std::pair{OutputFormat::Rtf, ".rtf"}, {OutputFormat::Markdown, ".md"},
+                                            {OutputFormat::Html, ".html"}, {OutputFormat::Text, ".txt"},
+                                            {OutputFormat::Json, ".json"}})
+        opened.saveAs(dir.path() / (std::string("t") + extension), format);
+    EXPECT_EQ(test::readFile(dir.path() / "t.txt"), "Slide 1:\nTable:\nwide\t\t\t\na\tb\tc\td\ntall\t\tx\t\n");
+    const Lines squared = {"table: 3 rows, 4 columns, 0 header rows", "| wide 1x4 |", "| a | b | c | d |", "| tall |  | x |  |"};
+    int rc = 0;
+    for (const auto& [command, file] :
+         {std::pair{pandocContent("html", dir.path() / "t.html"), "t.html"}, {pandocContent("gfm", dir.path() / "t.md"), "t.md"},
+          {"timeout -k 5 60 /usr/bin/python3 " + quote(source("tests/presentation/json_content.py")) + " " +
+               quote(source("data/slidewright-outline.schema.json")) + " " + quote(dir.path() / "t.json"),
+           "t.json"}}) {
+        const std::string out = test::runCommand(command + " 2>&1", rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_EQ(splitLines(out), squared) << test::readFile(dir.path() / file);
+    }
+    const std::string tidy = test::runCommand("timeout -k 5 60 tidy -q -e " + quote(dir.path() / "t.html") + " 2>&1", rc);
+    EXPECT_EQ(tidy, "");
+    const std::string rtf = test::runCommand(pandocContent("rtf", dir.path() / "t.rtf") + " 2>&1", rc);
+    EXPECT_EQ(rc, 0) << rtf;
+    EXPECT_NE(rtf.find("table: 3 rows"), std::string::npos) << rtf;
+}
+
 // An outline alone (no Shape block, no table) has no "content" in JSON:
 // the other formats' tests check their outlines byte for byte.
 TEST(SlideContent, AnOutlineAloneHasNoContentArray) {

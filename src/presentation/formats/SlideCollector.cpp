@@ -128,16 +128,36 @@ void SlideCollector::coveredTableCell() {
 void SlideCollector::finishTable() {
     OutlineTable& t = *table_;
     for (const auto& row : t.rows) t.columns = std::max(t.columns, static_cast<int>(row.size()));
-    const int rows = static_cast<int>(t.rows.size());
-    for (int r = 0; r < rows; ++r) {
-        auto& row = t.rows[static_cast<std::size_t>(r)];
-        while (static_cast<int>(row.size()) < t.columns) row.push_back({});
-        for (int c = 0; c < t.columns; ++c) {
-            OutlineTableCell& cell = row[static_cast<std::size_t>(c)];
-            cell.rowSpan = std::min(cell.rowSpan, rows - r);
-            cell.colSpan = std::min(cell.colSpan, t.columns - c);
+    if (t.columns == 0) t.rows.clear();  // rows without a position show nothing
+    const auto columns = static_cast<std::size_t>(t.columns);
+    for (auto& row : t.rows) row.resize(columns, OutlineTableCell{true, 1, 1, {}});
+    // A merged cell spans the covered positions beside and below it, and no
+    // more; a covered position that no merged cell spans is an empty cell.
+    std::vector<bool> spanned(t.rows.size() * columns, false);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            OutlineTableCell& cell = t.rows[r][c];
+            if (cell.covered) continue;
+            std::size_t across = 1, down = 1;
+            while (across < static_cast<std::size_t>(cell.colSpan) && c + across < columns && t.rows[r][c + across].covered &&
+                   !spanned[r * columns + c + across])
+                ++across;
+            const auto coveredRow = [&](std::size_t below) {
+                for (std::size_t k = 0; k < across; ++k)
+                    if (!t.rows[below][c + k].covered || spanned[below * columns + c + k]) return false;
+                return true;
+            };
+            while (down < static_cast<std::size_t>(cell.rowSpan) && r + down < t.rows.size() && coveredRow(r + down))
+                ++down;
+            cell.colSpan = static_cast<int>(across);
+            cell.rowSpan = static_cast<int>(down);
+            for (std::size_t i = 0; i < down; ++i)
+                for (std::size_t k = 0; k < across; ++k) spanned[(r + i) * columns + c + k] = true;
         }
     }
+    for (std::size_t r = 0; r < t.rows.size(); ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            if (!spanned[r * columns + c]) t.rows[r][c] = OutlineTableCell{};
 }
 
 void SlideCollector::beginParagraph(int level, TextDirection direction) {

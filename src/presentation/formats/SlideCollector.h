@@ -35,9 +35,11 @@ struct OutlineTableCell {
     int rowSpan = 1, colSpan = 1;
     std::vector<OutlineParagraph> paragraphs;
 };
-// Every row has `columns` positions (the collector pads short rows with
-// empty cells and widens the table for a long one), and no span reaches
-// past the grid.
+// Every row has `columns` positions (the collector widens the table for a
+// long row and pads short ones), and a merged cell spans exactly covered
+// positions: its spans are cut where the grid ends or a cell of its own
+// stands, and a covered position that no merged cell spans is an empty
+// cell.
 struct OutlineTable {
     int columns = 0;
     bool headerRow = false;

@@ -12,6 +12,9 @@ namespace {
 constexpr int kIndentPerLevel = 360;  // twips; shows the hierarchy to level-blind readers
 constexpr int kMaxLevel = 8;
 constexpr int kTableWidth = 9000;  // twips: a page's width less its margins
+// A single line around every cell.
+constexpr std::string_view kCellBorders =
+    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
 
 const char* underlineWord(Underline u) {
     switch (u) {
@@ -224,7 +227,7 @@ void RtfWriter::endTableRow() {
             if (acrossDown) row += "\\clvmgf";
             --across;
         }
-        row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        row += kCellBorders;
         appendControl(row, "\\cellx", (c + 1) * kTableWidth / n);
         row += "\r\n";
     }
