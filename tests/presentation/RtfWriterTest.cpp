@@ -301,3 +301,47 @@ TEST(RtfWriter, EveryReaderShowsARunInAHeadingAsItsOwnPropertiesSay) {
 
 }  // namespace
 }  // namespace sw::pres
+
+namespace sw::pres {
+namespace {
+
+// A cell merged across and down: its row definitions merge both ways, the
+// positions it covers are empty cells.
+TEST(RtfWriter, ACellMergedBothWaysMergesInEveryRowItCovers) {
+    Outline o;
+    o.slide();
+    OutlineSink& s = o.sink();
+    s.beginTable(3, false);
+    const auto cell = [&](const char* text, int rowSpan, int colSpan) {
+        s.beginTableCell(rowSpan, colSpan);
+        s.beginParagraph(1, TextDirection::LeftToRight);
+        s.text(text);
+        s.endParagraph();
+        s.endTableCell();
+    };
+    s.beginTableRow();
+    cell("big", 2, 2);
+    s.coveredTableCell();
+    cell("right", 1, 1);
+    s.endTableRow();
+    s.beginTableRow();
+    s.coveredTableCell();
+    s.coveredTableCell();
+    cell("below", 1, 1);
+    s.endTableRow();
+    s.endTable();
+    const std::string rtf = body(o.finish());
+    std::vector<std::string> merges;
+    for (std::size_t at = rtf.find("\\cl"); at != std::string::npos; at = rtf.find("\\cl", rtf.find("\\cellx", at) + 1))
+        merges.push_back(rtf.substr(at, rtf.find("\\clbrdrt", at) - at));
+    EXPECT_EQ(merges, (std::vector<std::string>{"\\clmgf\\clvmgf", "\\clmrg\\clvmgf", "", "\\clmgf\\clvmrg", "\\clmrg\\clvmrg", ""}))
+        << rtf;
+    EXPECT_NE(rtf.find("\\pard\\plain\\intbl big\\cell\r\n\\pard\\plain\\intbl\\cell\r\n\\pard\\plain\\intbl right\\cell\r\n\\row\r\n"),
+              std::string::npos)
+        << rtf;
+    // A document does not end with a table.
+    EXPECT_TRUE(rtf.ends_with("\\row\r\n\\pard\\plain\\par\r\n}\r\n")) << rtf;
+}
+
+}  // namespace
+}  // namespace sw::pres

@@ -57,11 +57,12 @@ std::string styleOf(const CharFormat& f, const CharFormat* base) {
 
 }  // namespace
 
-void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element) {
+void appendHtmlParagraph(std::string& out, const OutlineParagraph& p, const char* element,
+                         std::string_view attributes) {
     const CharFormat* base = p.runs.empty() ? nullptr : &p.runs.front().format;
-    std::string& out = body_;
     out += '<';
     out += element;
+    out += attributes;
     if (p.direction == TextDirection::RightToLeft) out += " dir=\"rtl\"";
     if (base) {
         const std::string style = styleOf(*base, nullptr);
@@ -111,6 +112,56 @@ void HtmlWriter::appendParagraph(const OutlineParagraph& p, const char* element)
     out += "</";
     out += element;
     out += ">";
+}
+
+void appendHtmlTable(std::string& out, const OutlineTable& table) {
+    if (table.rows.empty()) return;
+    // The header row goes into a <thead> unless one of its cells reaches
+    // below it, which a row group cannot hold: then all rows share the
+    // <tbody>, the first one still of <th> cells.
+    bool head = table.headerRow;
+    for (const OutlineTableCell& cell : table.rows.front())
+        if (!cell.covered && cell.rowSpan > 1) head = false;
+    out += head ? "<table>\n<thead>\n" : "<table>\n<tbody>\n";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const char* element = table.headerRow && r == 0 ? "th" : "td";
+        out += "<tr>";
+        for (const OutlineTableCell& cell : table.rows[r]) {
+            if (cell.covered) continue;  // the merged cell that covers it stands for it
+            std::string attributes;
+            if (cell.rowSpan > 1) attributes += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
+            if (cell.colSpan > 1) attributes += " colspan=\"" + std::to_string(cell.colSpan) + "\"";
+            std::size_t shown = 0;
+            const OutlineParagraph* only = nullptr;
+            for (const OutlineParagraph& p : cell.paragraphs) {
+                if (p.blank()) continue;
+                ++shown;
+                only = &p;
+            }
+            if (shown == 1) {
+                // One paragraph: its text is the cell's, its direction and
+                // style the cell's.
+                appendHtmlParagraph(out, *only, element, attributes);
+                continue;
+            }
+            out += '<';
+            out += element;
+            out += attributes;
+            out += '>';
+            for (const OutlineParagraph& p : cell.paragraphs)
+                if (!p.blank()) appendHtmlParagraph(out, p, "p");
+            out += "</";
+            out += element;
+            out += '>';
+        }
+        out += "</tr>\n";
+        if (r == 0 && head) out += table.rows.size() > 1 ? "</thead>\n<tbody>\n" : "</thead>\n";
+    }
+    out += head && table.rows.size() == 1 ? "</table>\n" : "</tbody>\n</table>\n";
+}
+
+void HtmlWriter::appendParagraph(const OutlineParagraph& paragraph, const char* element) {
+    appendHtmlParagraph(body_, paragraph, element);
 }
 
 void HtmlWriter::appendList(const std::vector<OutlineParagraph>& paragraphs) {
@@ -164,6 +215,15 @@ void HtmlWriter::writeSlide(const OutlineSlide& slide) {
         body_ += '\n';
     }
     appendList(slide.body);
+    for (const OutlineContent& c : slide.content) {
+        if (c.kind == OutlineContent::Kind::Table) {
+            appendHtmlTable(body_, c.table);
+        } else if (showsText(c.paragraphs)) {
+            body_ += "<div class=\"shape\">\n";
+            appendList(c.paragraphs);
+            body_ += "</div>\n";
+        }
+    }
     if (showsText(slide.notes)) {
         body_ += "<aside class=\"notes\">\n";
         appendList(slide.notes);

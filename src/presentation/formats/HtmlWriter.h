@@ -14,7 +14,21 @@ namespace sw::pres {
 // nested as the body is. Right-to-left paragraphs have dir="rtl", the page
 // the presentation's language as its lang (no lang when there is none);
 // paragraphs, and the elements of runs, that would show no text are left
-// out. No scripts and nothing from elsewhere.
+// out. No scripts and nothing from elsewhere. After the body, in reading
+// order: a shape's paragraphs as a <div class="shape"> holding nested lists
+// as the body's, a table as appendHtmlTable writes it.
+// A paragraph as `element` with `attributes` (each with its leading blank),
+// its direction and its first run's style, its runs' formatting inside.
+void appendHtmlParagraph(std::string& out, const OutlineParagraph& paragraph, const char* element,
+                         std::string_view attributes = {});
+
+// A table as <table>: a row a line, the header row (when the table has one)
+// of <th> cells in a <thead>, merged cells with rowspan and colspan and no
+// element for the positions they cover. A cell's only paragraph is the
+// cell's content, several are a <p> each; paragraphs that show nothing are
+// left out. No blank line inside: Markdown takes it as one HTML block.
+void appendHtmlTable(std::string& out, const OutlineTable& table);
+
 class HtmlWriter final : public SlideCollector {
 public:
     HtmlWriter(std::string& out, std::string fileName) : out_(out), fileName_(std::move(fileName)) {}

@@ -132,6 +132,44 @@ void JsonWriter::writeSlide(const OutlineSlide& slide) {
     appendRuns(slide.title);
     out_ += "},\n   \"paragraphs\": ";
     appendParagraphs(slide.body);
+    if (!slide.content.empty()) {
+        out_ += ",\n   \"content\": [";
+        bool firstItem = true;
+        for (const OutlineContent& c : slide.content) {
+            out_ += firstItem ? "\n   " : ",\n   ";
+            firstItem = false;
+            if (c.kind == OutlineContent::Kind::Shape) {
+                out_ += "{\"type\": \"shape\", \"paragraphs\": ";
+                appendParagraphs(c.paragraphs);
+                out_ += '}';
+                continue;
+            }
+            out_ += "{\"type\": \"table\", \"columns\": " + std::to_string(c.table.columns) + ", \"headerRow\": ";
+            out_ += c.table.headerRow ? "true" : "false";
+            out_ += ", \"rows\": [";
+            bool firstRow = true;
+            for (const auto& row : c.table.rows) {
+                out_ += firstRow ? "\n    [" : ",\n    [";
+                firstRow = false;
+                bool firstCell = true;
+                for (const OutlineTableCell& cell : row) {
+                    out_ += firstCell ? "" : ", ";
+                    firstCell = false;
+                    if (cell.covered) {
+                        out_ += "{\"covered\": true}";
+                        continue;
+                    }
+                    out_ += "{\"rowSpan\": " + std::to_string(cell.rowSpan) +
+                            ", \"colSpan\": " + std::to_string(cell.colSpan) + ", \"paragraphs\": ";
+                    appendParagraphs(cell.paragraphs);
+                    out_ += '}';
+                }
+                out_ += ']';
+            }
+            out_ += c.table.rows.empty() ? "]}" : "\n   ]}";
+        }
+        out_ += "\n   ]";
+    }
     out_ += ",\n   \"notes\": ";
     appendParagraphs(slide.notes);
     out_ += '}';

@@ -8,12 +8,17 @@ namespace sw::pres {
 // The outline as one JSON object (the schema ships as
 // slidewright-outline.schema.json):
 //   {"source": path, "slides": [{"number", "hidden", "title": {"runs"},
-//    "paragraphs": [{"level", "runs"}], "notes": [{"level", "runs"}]}]}
+//    "paragraphs": [{"level", "runs"}], "content": [...],
+//    "notes": [{"level", "runs"}]}]}
 // with each run {"text", "bold", "italic", "underline", "strike", "size",
 // "font", "color", "baseline"}: size in points or null, font null or a
 // name, color "RRGGBB" or null, underline "none", "single", "double",
 // "thick", "dotted", "dash" or "wave", baseline "normal", "super" or "sub".
-// A tab is "\t" and a line break "\n" inside a run's text.
+// A tab is "\t" and a line break "\n" inside a run's text. "content", there
+// only when the slide holds shapes or tables beyond its outline, lists them
+// in reading order: {"type": "shape", "paragraphs"} and {"type": "table",
+// "columns", "headerRow", "rows": [[{"rowSpan", "colSpan", "paragraphs"} or
+// {"covered": true}, ...]]}.
 class JsonWriter final : public SlideCollector {
 public:
     JsonWriter(std::string& out, std::string source) : out_(out), source_(std::move(source)) {}

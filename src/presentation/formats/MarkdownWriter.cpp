@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "presentation/formats/HtmlWriter.h"
+
 namespace sw::pres {
 namespace {
 
@@ -225,6 +227,45 @@ void MarkdownWriter::appendList(const std::vector<OutlineParagraph>& paragraphs,
     }
 }
 
+void MarkdownWriter::appendTable(const OutlineTable& table) {
+    // A pipe table holds a line of text per cell and no merged cells: a
+    // table that needs more is the HTML writer's <table>, an HTML block.
+    bool pipes = table.columns > 0;
+    for (const auto& row : table.rows) {
+        for (const OutlineTableCell& cell : row) {
+            if (cell.covered || cell.rowSpan > 1 || cell.colSpan > 1) pipes = false;
+            int shown = 0;
+            for (const OutlineParagraph& p : cell.paragraphs) {
+                if (p.blank()) continue;
+                ++shown;
+                for (const OutlineRun& r : p.runs)
+                    if (r.text.find('\n') != std::string::npos) pipes = false;
+            }
+            if (shown > 1) pipes = false;
+        }
+    }
+    if (!pipes) {
+        appendHtmlTable(out_, table);
+        return;
+    }
+    // The first row is the header row a pipe table must have, whether the
+    // table marks it as one or not.
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        for (const OutlineTableCell& cell : table.rows[r]) {
+            out_ += "| ";
+            for (const OutlineParagraph& p : cell.paragraphs) {
+                if (p.blank()) continue;
+                appendInline(p, {}, true);
+                out_ += ' ';
+            }
+        }
+        out_ += "|\n";
+        if (r > 0) continue;
+        for (int c = 0; c < table.columns; ++c) out_ += "| --- ";
+        out_ += "|\n";
+    }
+}
+
 void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
     if (!first_) out_ += '\n';
     first_ = false;
@@ -237,6 +278,17 @@ void MarkdownWriter::writeSlide(const OutlineSlide& slide) {
     if (showsText(slide.body)) {
         out_ += '\n';
         appendList(slide.body, {});
+    }
+    for (const OutlineContent& c : slide.content) {
+        if (c.kind == OutlineContent::Kind::Table) {
+            if (c.table.rows.empty()) continue;
+            out_ += '\n';
+            appendTable(c.table);
+        } else if (showsText(c.paragraphs)) {
+            // The comment keeps the shape's list apart from a list before it.
+            out_ += "\n<!-- shape -->\n\n";
+            appendList(c.paragraphs, {});
+        }
     }
     if (showsText(slide.notes)) {
         out_ += "\n*Notes:*\n\n";

@@ -17,7 +17,11 @@ namespace sw::pres {
 // as character references, so that a CommonMark reader gives back the
 // slide's text. Emphasis that a reader could not find again (a bold run
 // that starts with punctuation right after a letter, two formatted runs
-// touching) is left out; its text stays.
+// touching) is left out; its text stays. After the body, in reading order,
+// each shape's paragraphs after a comment line "<!-- shape -->" as a list
+// nested as the body's, and each table as a pipe table (its first row the
+// header row) when no cell is merged and each holds at most one line of
+// text, else as the HTML writer's <table>.
 class MarkdownWriter final : public SlideCollector {
 public:
     explicit MarkdownWriter(std::string& out) : out_(out) {}
@@ -32,6 +36,7 @@ private:
     // The paragraphs as a nested bullet list, each line after `prefix` (the
     // quote's marker for the notes).
     void appendList(const std::vector<OutlineParagraph>& paragraphs, const std::string& prefix);
+    void appendTable(const OutlineTable& table);
     std::string& out_;
     bool first_ = true;
 };

@@ -36,14 +36,26 @@ OutlineParagraph& SlideCollector::newParagraph(std::vector<OutlineParagraph>& in
     return into.back();
 }
 
-void SlideCollector::beginSlide(int number, bool hidden) {
-    for (auto* paragraphs : {&slide_.body, &slide_.notes}) {
-        for (OutlineParagraph& p : *paragraphs) {
-            p.runs.clear();
-            spare_.push_back(std::move(p));
-        }
-        paragraphs->clear();
+void SlideCollector::recycle(std::vector<OutlineParagraph>& paragraphs) {
+    for (OutlineParagraph& p : paragraphs) {
+        p.runs.clear();
+        spare_.push_back(std::move(p));
     }
+    paragraphs.clear();
+}
+
+void SlideCollector::beginSlide(int number, bool hidden) {
+    recycle(slide_.body);
+    recycle(slide_.notes);
+    for (OutlineContent& c : slide_.content) {
+        recycle(c.paragraphs);
+        for (auto& row : c.table.rows)
+            for (OutlineTableCell& cell : row) recycle(cell.paragraphs);
+    }
+    slide_.content.clear();
+    shape_ = nullptr;
+    table_ = nullptr;
+    cell_ = nullptr;
     slide_.title.runs.clear();
     slide_.title.direction = TextDirection::LeftToRight;
     slide_.number = number;
@@ -54,14 +66,115 @@ void SlideCollector::beginSlide(int number, bool hidden) {
 }
 
 void SlideCollector::endSlide() {
+    if (table_) finishTable();
     paragraph_ = nullptr;
+    shape_ = nullptr;
+    table_ = nullptr;
+    cell_ = nullptr;
     writeSlide(slide_);
 }
 
-void SlideCollector::beginTextBlock(BlockRole role) { role_ = role; }
+void SlideCollector::beginTextBlock(BlockRole role) {
+    role_ = role;
+    if (table_) endTable();
+    shape_ = nullptr;
+    if (role != BlockRole::Shape) return;
+    paragraph_ = nullptr;
+    slide_.content.emplace_back();
+    shape_ = &slide_.content.back().paragraphs;
+}
+
+void SlideCollector::beginTable(int columns, bool headerRow) {
+    if (table_) endTable();
+    paragraph_ = nullptr;
+    shape_ = nullptr;
+    slide_.content.emplace_back();
+    slide_.content.back().kind = OutlineContent::Kind::Table;
+    table_ = &slide_.content.back().table;
+    table_->columns = std::max(columns, 0);
+    table_->headerRow = headerRow;
+}
+
+void SlideCollector::endTable() {
+    if (table_) finishTable();
+    table_ = nullptr;
+    cell_ = nullptr;
+    paragraph_ = nullptr;
+}
+
+void SlideCollector::beginTableRow() {
+    if (!table_) return;
+    table_->rows.emplace_back();
+    cell_ = nullptr;
+    paragraph_ = nullptr;
+}
+
+void SlideCollector::beginTableCell(int rowSpan, int colSpan) {
+    if (!table_) return;
+    if (table_->rows.empty()) table_->rows.emplace_back();
+    table_->rows.back().push_back({false, std::max(rowSpan, 1), std::max(colSpan, 1), {}});
+    cell_ = &table_->rows.back().back();
+    paragraph_ = nullptr;
+}
+
+void SlideCollector::coveredTableCell() {
+    if (!table_) return;
+    if (table_->rows.empty()) table_->rows.emplace_back();
+    table_->rows.back().push_back({true, 1, 1, {}});
+    cell_ = nullptr;
+    paragraph_ = nullptr;
+}
+
+void SlideCollector::finishTable() {
+    OutlineTable& t = *table_;
+    for (const auto& row : t.rows) t.columns = std::max(t.columns, static_cast<int>(row.size()));
+    if (t.columns == 0) t.rows.clear();  // rows without a position show nothing
+    const auto columns = static_cast<std::size_t>(t.columns);
+    for (auto& row : t.rows) row.resize(columns, OutlineTableCell{true, 1, 1, {}});
+    // A merged cell spans the covered positions beside and below it, and no
+    // more; a covered position that no merged cell spans is an empty cell.
+    std::vector<bool> spanned(t.rows.size() * columns, false);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            OutlineTableCell& cell = t.rows[r][c];
+            if (cell.covered) continue;
+            std::size_t across = 1, down = 1;
+            while (across < static_cast<std::size_t>(cell.colSpan) && c + across < columns && t.rows[r][c + across].covered &&
+                   !spanned[r * columns + c + across])
+                ++across;
+            const auto coveredRow = [&](std::size_t below) {
+                for (std::size_t k = 0; k < across; ++k)
+                    if (!t.rows[below][c + k].covered || spanned[below * columns + c + k]) return false;
+                return true;
+            };
+            while (down < static_cast<std::size_t>(cell.rowSpan) && r + down < t.rows.size() && coveredRow(r + down))
+                ++down;
+            cell.colSpan = static_cast<int>(across);
+            cell.rowSpan = static_cast<int>(down);
+            for (std::size_t i = 0; i < down; ++i)
+                for (std::size_t k = 0; k < across; ++k) spanned[(r + i) * columns + c + k] = true;
+        }
+    }
+    for (std::size_t r = 0; r < t.rows.size(); ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            if (!spanned[r * columns + c]) t.rows[r][c] = OutlineTableCell{};
+}
 
 void SlideCollector::beginParagraph(int level, TextDirection direction) {
     inRun_ = false;
+    if (cell_) {
+        paragraph_ = &newParagraph(cell_->paragraphs, std::clamp(level, 1, 8), direction);
+        return;
+    }
+    if (role_ == BlockRole::Shape && !shape_) {
+        // Text after a table's end in the block before it: a shape of its own.
+        slide_.content.emplace_back();
+        shape_ = &slide_.content.back().paragraphs;
+    }
+    if (shape_) {
+        paragraph_ = &newParagraph(*shape_, std::clamp(level, 1, 8), direction);
+        return;
+    }
     if (role_ == BlockRole::Notes) {
         paragraph_ = &newParagraph(slide_.notes, std::max(level, 1), direction);
         return;

@@ -27,6 +27,31 @@ struct OutlineParagraph {
 };
 // True when some paragraph is not blank.
 bool showsText(const std::vector<OutlineParagraph>& paragraphs);
+// A position of a table's grid: a cell that starts there, spanning rowSpan
+// rows and colSpan columns, or a position covered by a merged cell that
+// starts above or to its left.
+struct OutlineTableCell {
+    bool covered = false;
+    int rowSpan = 1, colSpan = 1;
+    std::vector<OutlineParagraph> paragraphs;
+};
+// Every row has `columns` positions (the collector widens the table for a
+// long row and pads short ones), and a merged cell spans exactly covered
+// positions: its spans are cut where the grid ends or a cell of its own
+// stands, and a covered position that no merged cell spans is an empty
+// cell.
+struct OutlineTable {
+    int columns = 0;
+    bool headerRow = false;
+    std::vector<std::vector<OutlineTableCell>> rows;
+};
+// What a slide holds beyond its outline, in reading order: the text of a
+// shape that is neither title nor body, or a table.
+struct OutlineContent {
+    enum class Kind { Shape, Table } kind = Kind::Shape;
+    std::vector<OutlineParagraph> paragraphs;  // a shape's
+    OutlineTable table;
+};
 struct OutlineSlide {
     int number = 0;
     bool hidden = false;
@@ -36,6 +61,8 @@ struct OutlineSlide {
     // there, and here).
     OutlineParagraph title;
     std::vector<OutlineParagraph> body;
+    // Shapes and tables after the body; empty for an outline.
+    std::vector<OutlineContent> content;
     std::vector<OutlineParagraph> notes;
 };
 
@@ -57,6 +84,13 @@ public:
     void tab() override;
     void lineBreak() override;
     void language(std::string_view tag) override { language_ = tag; }
+    void beginTable(int columns, bool headerRow) override;
+    void endTable() override;
+    void beginTableRow() override;
+    void endTableRow() override {}
+    void beginTableCell(int rowSpan, int colSpan) override;
+    void endTableCell() override { cell_ = nullptr, paragraph_ = nullptr; }
+    void coveredTableCell() override;
 
 protected:
     virtual void writeSlide(const OutlineSlide& slide) = 0;
@@ -70,10 +104,16 @@ private:
     // where there is one: its runs keep their room, so a deck of thousands
     // of slides does not allocate for every paragraph anew.
     OutlineParagraph& newParagraph(std::vector<OutlineParagraph>& into, int level, TextDirection direction);
+    void recycle(std::vector<OutlineParagraph>& paragraphs);
+    // Pads the rows of the table being read and keeps its spans inside it.
+    void finishTable();
     std::vector<OutlineParagraph> spare_;
 
     OutlineSlide slide_;
     OutlineParagraph* paragraph_ = nullptr;
+    std::vector<OutlineParagraph>* shape_ = nullptr;  // the Shape block being read
+    OutlineTable* table_ = nullptr;                   // the table being read
+    OutlineTableCell* cell_ = nullptr;                // ...and its cell
     BlockRole role_ = BlockRole::Body;
     bool titleStarted_ = false;
     bool inRun_ = false;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kIndentPerLevel = 360;  // twips; shows the hierarchy to level-blind readers
 constexpr int kMaxLevel = 8;
+constexpr int kTableWidth = 9000;  // twips: a page's width less its margins
+// A single line around every cell.
+constexpr std::string_view kCellBorders =
+    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
 
 const char* underlineWord(Underline u) {
     switch (u) {
@@ -39,6 +43,8 @@ void RtfWriter::beginPresentation() {}
 
 void RtfWriter::endPresentation() {
     constexpr std::string_view end = kEnd;
+    // A document does not end with a table: a paragraph follows it.
+    if (body_.ends_with("\\row\r\n")) body_ += "\\pard\\plain\\par\r\n";
     if (!string_ && !stream_) {
         header_.reserve(headerSizeHint());
         appendHeader(header_);
@@ -96,6 +102,14 @@ void RtfWriter::closeHeading() {
 
 void RtfWriter::beginParagraph(int level, TextDirection) {
     demotedTitle_ = false;
+    if (inCell_) {
+        if (cellParagraph_) body_ += "\\par\r\n";
+        body_ += "\\pard\\plain\\intbl";
+        if (level > 1) appendControl(body_, "\\li", (std::min(level, kMaxLevel) - 1) * kIndentPerLevel);
+        body_ += ' ';
+        cellParagraph_ = true;
+        return;
+    }
     if (role_ == BlockRole::Title) {
         if (!headingWritten_) {
             openParagraph(0);
@@ -113,9 +127,9 @@ void RtfWriter::beginParagraph(int level, TextDirection) {
     }
     if (!headingWritten_) writeEmptyHeading();
     closeHeading();
-    if (role_ == BlockRole::Notes) {
-        // Speaker notes: plain paragraphs after the slide's outline, indented
-        // by their level but outside the outline.
+    if (role_ == BlockRole::Notes || role_ == BlockRole::Shape) {
+        // Speaker notes and other shapes' text: plain paragraphs after the
+        // slide's outline, indented by their level but outside the outline.
         body_ += "\\pard\\plain";
         if (level > 1) appendControl(body_, "\\li", (std::min(level, kMaxLevel) - 1) * kIndentPerLevel);
         body_ += ' ';
@@ -125,8 +139,105 @@ void RtfWriter::beginParagraph(int level, TextDirection) {
 }
 
 void RtfWriter::endParagraph() {
+    if (inCell_) return;  // ended by the next paragraph or by \cell
     if (role_ == BlockRole::Title && !demotedTitle_ && headingOpen_) return;  // ended by the next paragraph
     body_ += "\\par\r\n";
+}
+
+void RtfWriter::beginTable(int columns, bool headerRow) {
+    if (!headingWritten_) writeEmptyHeading();
+    closeHeading();
+    inTable_ = true;
+    headerRow_ = headerRow;
+    columns_ = std::max(columns, 0);
+    row_ = 0;
+    merges_.assign(static_cast<std::size_t>(columns_), {});
+}
+
+void RtfWriter::endTable() {
+    if (inCell_) endTableCell();
+    inTable_ = false;
+}
+
+void RtfWriter::beginTableRow() {
+    if (!inTable_) return;
+    rowStart_ = body_.size();
+    positions_.clear();
+}
+
+void RtfWriter::beginTableCell(int rowSpan, int colSpan) {
+    if (!inTable_) return;
+    if (inCell_) endTableCell();
+    positions_.push_back({false, std::max(rowSpan, 1), std::max(colSpan, 1)});
+    inCell_ = true;
+    cellParagraph_ = false;
+}
+
+void RtfWriter::endTableCell() {
+    if (!inCell_) return;
+    body_ += cellParagraph_ ? "\\cell\r\n" : "\\pard\\plain\\intbl\\cell\r\n";
+    inCell_ = false;
+    cellParagraph_ = false;
+}
+
+void RtfWriter::coveredTableCell() {
+    if (!inTable_) return;
+    if (inCell_) endTableCell();
+    positions_.push_back({true, 1, 1});
+    body_ += "\\pard\\plain\\intbl\\cell\r\n";
+}
+
+void RtfWriter::endTableRow() {
+    if (!inTable_) return;
+    if (inCell_) endTableCell();
+    // Every row has the table's positions.
+    while (static_cast<int>(positions_.size()) < columns_) {
+        positions_.push_back({});
+        body_ += "\\pard\\plain\\intbl\\cell\r\n";
+    }
+    const int n = static_cast<int>(positions_.size());
+    if (n == 0) return;
+    if (static_cast<int>(merges_.size()) < n) merges_.resize(static_cast<std::size_t>(n));
+    std::string row = "\\trowd\\trgaph108\\trleft0";
+    if (headerRow_ && row_ == 0) row += "\\trhdr";
+    row += "\r\n";
+    // The merged cell that started to the left in this row, for each
+    // position it covers: whether it merges downwards too.
+    int across = 0;            // positions still covered from the left
+    bool acrossDown = false;   // ...by a cell that also spans rows
+    for (int c = 0; c < n; ++c) {
+        const Position& p = positions_[static_cast<std::size_t>(c)];
+        VerticalMerge& down = merges_[static_cast<std::size_t>(c)];
+        if (!p.covered) {
+            const int colSpan = std::min(p.colSpan, n - c);
+            if (colSpan > 1) row += "\\clmgf";
+            if (p.rowSpan > 1) row += "\\clvmgf";
+            across = colSpan - 1;
+            acrossDown = p.rowSpan > 1;
+            if (p.rowSpan > 1) {
+                for (int k = c; k < c + colSpan; ++k)
+                    merges_[static_cast<std::size_t>(k)] = {p.rowSpan - 1, c, colSpan, true};
+            }
+        } else if (down.rowsLeft > 0 && !down.startsHere) {
+            if (down.colSpan > 1) row += c == down.column ? "\\clmgf" : "\\clmrg";
+            row += "\\clvmrg";
+            across = 0;
+        } else if (across > 0) {
+            row += "\\clmrg";
+            if (acrossDown) row += "\\clvmgf";
+            --across;
+        }
+        row += kCellBorders;
+        appendControl(row, "\\cellx", (c + 1) * kTableWidth / n);
+        row += "\r\n";
+    }
+    for (VerticalMerge& m : merges_) {
+        if (m.rowsLeft > 0 && !m.startsHere) --m.rowsLeft;
+        m.startsHere = false;
+    }
+    body_.insert(rowStart_, row);
+    body_ += "\\row\r\n";
+    ++row_;
 }
 
 void RtfWriter::beginRun(const CharFormat& f) {

@@ -22,6 +22,14 @@ namespace sw::pres {
 // endPresentation. The string costs one copy of the document less. The
 // paragraphs' direction and the presentation's language are not written:
 // the outline is the same RTF whatever they are.
+//
+// Shape blocks are plain paragraphs after the outline, as the notes are (no
+// outline level: an outline view shows the outline alone), and tables are
+// RTF tables: a row definition (\trowd, \trhdr for a header row, a \cellx
+// per position, the page's 9000 twips shared evenly) before each row's
+// cells, each cell's paragraphs \intbl and ended by \cell, the row by \row;
+// merged cells are \clmgf/\clmrg across and \clvmgf/\clvmrg down, the
+// positions they cover empty cells.
 class RtfWriter final : public OutlineSink {
 public:
     explicit RtfWriter(std::ostream& out) : stream_(&out) { fontIndex("Arial", false); }
@@ -46,6 +54,13 @@ public:
     void tab() override;
     void lineBreak() override;
     void language(std::string_view) override {}
+    void beginTable(int columns, bool headerRow) override;
+    void endTable() override;
+    void beginTableRow() override;
+    void endTableRow() override;
+    void beginTableCell(int rowSpan, int colSpan) override;
+    void endTableCell() override;
+    void coveredTableCell() override;
 
 private:
     void openParagraph(int level);
@@ -85,6 +100,28 @@ private:
     bool headingWritten_ = false;  // the slide has its level-0 paragraph
     bool headingOpen_ = false;     // ...and it has not been ended yet
     bool demotedTitle_ = false;    // a title paragraph after body text
+
+    // The table being written. A row's definition must precede its cells
+    // but depends on all of them: it is put in front of them at the row's
+    // end.
+    struct Position {
+        bool covered = false;
+        int rowSpan = 1, colSpan = 1;
+    };
+    struct VerticalMerge {
+        int rowsLeft = 0;  // rows below the current one that it covers
+        int column = 0, colSpan = 1;  // of the merged cell
+        bool startsHere = false;  // in the current row
+    };
+    bool inTable_ = false;
+    bool headerRow_ = false;
+    int columns_ = 0;
+    int row_ = 0;
+    std::size_t rowStart_ = 0;  // where the current row's cells begin in body_
+    std::vector<Position> positions_;  // of the current row
+    std::vector<VerticalMerge> merges_;  // by column
+    bool inCell_ = false;
+    bool cellParagraph_ = false;  // the cell has a paragraph, its end not yet written
 };
 
 }  // namespace sw::pres
