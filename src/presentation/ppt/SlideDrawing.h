@@ -32,13 +32,13 @@ struct DrawingNode {
     std::optional<DrawingRect> anchor;  // on the slide; none when the shape has no anchor
     std::optional<DrawingRect> local;   // as written: in its group's space (or the slide's at the top)
     bool line = false;                  // a line or connector (a table's border, never a cell)
-    DrawingShape shape;                 // placeholder and text (Shape; also a group's own, unused)
+    DrawingShape shape;                 // Shape: its placeholder and text
     std::vector<DrawingNode> children;  // Group and Table: members in drawing order
 };
 
 // A damaged shape or group that the walk passed over: what it was and why.
 struct DrawingDamage {
-    std::string what;  // "a shape", "a group", "a table"
+    std::string what;  // "a shape", "a group", "a table", "the drawing"
     std::string cause;
 };
 
@@ -48,7 +48,8 @@ public:
     // group whose records are broken is left out and named in `damage`,
     // and the walk goes on with the next one it can find.
     static std::vector<DrawingNode> readTree(const Record& slideContainer, std::vector<DrawingDamage>& damage);
-    // Bounds of the walk: members of one drawing, and how deep groups nest.
+    // Bounds of the walk: members of one drawing, and how deep groups nest
+    // (records nesting deeper than RecordReader::maxDepth stop them first).
     static constexpr std::size_t maxShapes = 20000;
     static constexpr int maxGroupDepth = 64;
 
