@@ -96,8 +96,9 @@ std::string repeated(const std::string& s, int n) {
     return out;
 }
 
-std::string deck(const std::string& shapes, const std::string& layoutShapes = "", const std::string& masterShapes = "") {
-    PptxBuilder b;
+std::string deck(const std::string& shapes, const std::string& layoutShapes = "", const std::string& masterShapes = "",
+                 bool strict = false) {
+    PptxBuilder b(strict);
     b.setLayoutShapes(layoutShapes);
     b.setMasterShapes(masterShapes);
     b.addSlide(test::title("T") + shapes);
@@ -165,14 +166,17 @@ TEST(PptxContent, ShapesFollowTheOutlineInReadingOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string zip = deck(c.shapes, c.layoutShapes, c.masterShapes);
-        const Read all = read(zip, Content::All);
-        EXPECT_EQ(all.text, c.text);
-        EXPECT_TRUE(all.info.passedOver.empty());
-        // The outline as it was, first.
-        const Read outline = read(zip, Content::Outline);
-        EXPECT_EQ(outlineOf(all.trace), outline.trace);
-        EXPECT_EQ(outline.trace, test::traceOf(zip));
+        for (const bool strict : {false, true}) {
+            SCOPED_TRACE(strict ? "Strict" : "transitional");
+            const std::string zip = deck(c.shapes, c.layoutShapes, c.masterShapes, strict);
+            const Read all = read(zip, Content::All);
+            EXPECT_EQ(all.text, c.text);
+            EXPECT_TRUE(all.info.passedOver.empty());
+            // The outline as it was, first.
+            const Read outline = read(zip, Content::Outline);
+            EXPECT_EQ(outlineOf(all.trace), outline.trace);
+            EXPECT_EQ(outline.trace, test::traceOf(zip));
+        }
     }
 }
 
