@@ -381,6 +381,31 @@ TEST(SlideContent, RaggedTablesAreSquaredOff) {
     EXPECT_NE(rtf.find("table: 3 rows"), std::string::npos) << rtf;
 }
 
+// Text where the events give it no place, inside a table but outside its
+// cells or after a table within the block before it, is kept all the same.
+TEST(SlideContent, StrayTextAroundATableIsKept) {
+    auto model = std::make_unique<OutlineModel>();
+    Script s(*model);
+    model->beginPresentation();
+    model->beginSlide(1, false);
+    model->beginTextBlock(BlockRole::Shape);
+    s.para(1, {"shape"});
+    model->beginTable(1, false);
+    model->beginTableRow();
+    s.para(1, {"stray"});
+    s.cell({"cell"});
+    model->endTableRow();
+    model->endTable();
+    s.para(1, {"after"});
+    model->endTextBlock();
+    model->endSlide();
+    model->endPresentation();
+    OpenedPresentation opened(std::move(model), false);
+    test::TempDir dir;
+    opened.saveAs(dir.path() / "t.txt", OutputFormat::Text);
+    EXPECT_EQ(test::readFile(dir.path() / "t.txt"), "Slide 1:\n\tstray\n\tshape\nTable:\ncell\n\tafter\n");
+}
+
 // An outline alone (no Shape block, no table) has no "content" in JSON:
 // the other formats' tests check their outlines byte for byte.
 TEST(SlideContent, AnOutlineAloneHasNoContentArray) {

@@ -166,8 +166,9 @@ void SlideCollector::beginParagraph(int level, TextDirection direction) {
         paragraph_ = &newParagraph(cell_->paragraphs, std::clamp(level, 1, 8), direction);
         return;
     }
-    if (role_ == BlockRole::Shape && !shape_) {
-        // Text after a table's end in the block before it: a shape of its own.
+    if (role_ == BlockRole::Shape && !shape_ && !table_) {
+        // Text after a table's end in the block before it: a shape of its own
+        // (text inside a table but outside its cells joins the body).
         slide_.content.emplace_back();
         shape_ = &slide_.content.back().paragraphs;
     }
