@@ -30,9 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sw::pres::NullSink sink;
     if (size >= 8 && std::memcmp(data, cfbMagic, 8) == 0) {
         auto source = sw::pres::memorySource(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.ppt");
-        try {
-            sw::pres::readPpt(*source, sink);
-        } catch (const sw::pres::EngineError&) {
+        sw::pres::ReadOptions everything;
+        everything.notes = true;
+        everything.content = sw::pres::Content::All;
+        for (const sw::pres::ReadOptions& options : {sw::pres::ReadOptions{}, everything}) {
+            try {
+                sw::pres::readPpt(*source, sink, options);
+            } catch (const sw::pres::EngineError&) {
+            }
         }
         return 0;
     }
